@@ -1,0 +1,3 @@
+#include "app/veldrane.h"
+
+int main() { return run_veldrane(); }

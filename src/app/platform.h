@@ -1,0 +1,76 @@
+#pragma once
+// The platform seam: everything the core asks of the machine. Two hosts
+// implement it: src/display (SDL2, the real program) and tests/support
+// (scripted: a clock that advances by script, keys and mouse per frame).
+// All calls come from the program's one thread unless a comment says otherwise.
+#include <cstdint>
+
+// Virtual-key codes, the classic PC key numbering the loops test.
+enum VirtualKey : int {
+    VK_ESCAPE = 0x1B,
+    VK_PRIOR = 0x21,  // Page Up
+    VK_NEXT = 0x22,   // Page Down
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_UP = 0x26,
+    VK_DOWN = 0x28,
+    VK_F1 = 0x70,
+    VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11,
+    VK_F12 = 0x7B,
+};
+
+// Seconds from a monotonic counter. Read at the top and end of every frame.
+double platform_seconds();
+
+// The asynchronous key-state word of a virtual key: bit 15 while the key is
+// down, bit 0 set when it went down since the previous query of that key.
+// Each query clears bit 0, so every key is queried once per frame.
+uint16_t platform_key_state(int key);
+
+void platform_sleep_ms(int ms);
+
+// True once SIGINT or SIGTERM arrived: the loops then leave through the
+// normal shutdown.
+bool platform_termination_requested();
+
+// Hides the system's mouse pointer; the reader draws its own. Called once
+// after display_open.
+void platform_hide_pointer();
+
+// Shows an error to the user (a modal box). Called by the SID replay when its
+// audio output fails.
+void platform_message_box(const char* caption, const char* text);
+
+// --- Display: the full-screen 800 x 600 picture -----------------------------
+// Called once before opening, with 0: close requests and Escape key messages
+// to the window do nothing.
+void display_set_close_exits(int flag);
+// Called once before opening. With ask_user 0 and windowed 0 the host asks
+// nothing and opens full screen; question and borderless then play no part.
+void display_configure(int ask_user, const char* question, int windowed, int borderless);
+// Opens the picture full screen. 1 on success, 0 on failure (the caller exits).
+int display_open(const char* title, int width, int height);
+// Shows one frame (width x height words 0x00RRGGBB) and handles the window's
+// messages; the mouse, button and wheel values change only inside this call.
+// Called once per frame by every loop. 1 when the call completed.
+int display_present(const uint32_t* pixels);
+int display_mouse_x();     // picture coordinates
+int display_mouse_y();
+int display_mouse_left();  // 1 while the left button is down
+int display_wheel();       // +1 per step away from the user, -1 per step towards
+// Called once at the very end, after the music has stopped.
+void display_close();
+
+// --- Audio output: streams of interleaved signed 16-bit frames --------------
+// Pushed by the players' own threads, so these four are thread-safe.
+// Opens a stream paused and empty; returns its id (> 0), or 0 without a device.
+int audio_open(int rate, int channels);
+// Appends frames to the stream; 1 on success, 0 on failure.
+int audio_queue(int stream, const int16_t* samples, int frames);
+// Frames queued and not yet played.
+int audio_queued_frames(int stream);
+// Pauses (1) or plays (0) the stream.
+void audio_pause(int stream, int paused);
+// Silences the stream at once, drops what is queued and closes it. Called
+// only after the thread that feeds the stream has stopped.
+void audio_close(int stream);

@@ -1,0 +1,187 @@
+#include "content/issue_content.h"
+
+#include <algorithm>
+#include <cctype>
+
+static const PageLine* page_line(const IssueTables& tables, int line, int slot) {
+    if (slot < 0 || slot >= PAGE_SLOTS || line < 0) return nullptr;
+    const PageSource& page = tables.pages[slot];
+    return line < page.line_total ? &page.lines[line] : nullptr;
+}
+
+static std::string_view field(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+
+std::string_view issue_text(const IssueTables& tables, int line, int slot) {
+    const PageLine* l = page_line(tables, line, slot);
+    return l ? field(l->text) : std::string_view();
+}
+std::string_view issue_colours(const IssueTables& tables, int line, int slot) {
+    const PageLine* l = page_line(tables, line, slot);
+    return l ? field(l->colours) : std::string_view();
+}
+std::string_view issue_styles(const IssueTables& tables, int line, int slot) {
+    const PageLine* l = page_line(tables, line, slot);
+    return l ? field(l->styles) : std::string_view();
+}
+std::string_view issue_line_codes(const IssueTables& tables, int line, int slot) {
+    const PageLine* l = page_line(tables, line, slot);
+    return l ? field(l->line_code) : std::string_view();
+}
+
+std::string credit_piece(std::string_view name) {
+    const std::string framed = "*" + std::string(name) + "*";
+    const std::size_t width = 25;
+    const std::size_t spare = framed.size() < width ? width - framed.size() : 0;
+    const std::size_t left = spare / 2;
+    return "a" + std::string(left, ' ') + framed + std::string(spare - left, ' ');
+}
+
+static std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits) {
+    const char* info[10] = {"",
+                            "***********************",
+                            "*VELDRANE*",
+                            "***********************",
+                            "",
+                            "issue number 41",
+                            "Released on",
+                            "27-04-2010",
+                            "",
+                            "= TRY F1 TO F12 ="};
+    for (int i = 1; i <= 9; ++i) texts.intro_info_lines[i] = info[i];
+
+    const std::string composer = upper(credits.composer_handle);
+    texts.intro_scroll_text = std::string(66, ' ') +
+        "a     ** WELCOME **        ---------------------------------------------- "
+        "aVELDRANE 41"
+        " ------------------ RELEASED BY VELDRANE STAFF ON 27 APRIL IN 2010!! ------------------ "
+        "THIS TIME I BRING YOU:     "
+        "12 CLASSIC SID TUNES BY " + composer + "! ----- "
+        "ANOTHER BUNCH OF LETTERS TO THE EDITOR! ----- "
+        "ALLWAYS THE BEST IN SCENE STATS! ----- "
+        "FOUR HANDPICKED TUNES FOR YOU! ----- "
+        "TWO SKINS TO CHOOSE FROM!      "
+        "AND SO MUCH MORE............              "
+        "INTRO CREDITS ----- MUSIC BY: " + credit_piece(composer) + "!"
+        "PROGRAMMING BY: " + credit_piece("QUARRELINE") +
+        "SID REPLAY ROUTINE BY: " + credit_piece(upper(credits.sid_replay)) +
+        " PLEASE PRESS THE -LEFT MOUSE- BUTTON OR -ESCAPE- TO BEGIN   ----   WE HOPE YOU ENJOY IT   "
+        "   *******************************************************";
+
+    const std::string hint =
+        std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+    for (int n = 1; n <= 4; ++n)
+        texts.song_scroll_texts[n] = hint + credits.xm_titles[n] + " composed by " + credits.composer + "....";
+}
+
+static void fill_menu(Menu& menu) {
+    struct Entry {
+        int number;
+        const char* label;
+        int enabled;
+    };
+    static const Entry entries[] = {
+        {1, "> Monthly Chart", 1},           {2, "> Monthly Overview", 1},
+        {3, "> Group Of The Month", 1},      {4, "> Group Release Stats", 1},
+        {5, "> Yearly Stats", 1},            {6, "> Yearly Overview", 1},
+        {7, "> Group Of The Year", 1},       {8, "> Alltime Stats", 1},
+        {9, "> Alltime Overview", 1},        {11, "> This Issues Editorial", 1},
+        {13, "> Credits For The Charts", 1}, {14, "> Letters To The Editor", 1},
+        {15, "> This Issues Music", 1},      {16, "> Interview with you?", 1},
+        {17, "> No Good Games for Xmas09?", 0}, {18, "> Interview with you?", 0},
+        {19, "> New ISO/DOX rules Status!", 0}, {20, "> Article here", 0},
+    };
+    menu.menu_title = "VELDRANE ISSUE 41";
+    for (const Entry& e : entries) {
+        menu.menu_label[e.number] = e.label;
+        menu.menu_entry_enabled[e.number] = e.enabled;
+    }
+    std::fill(std::begin(menu.menu_selected), std::end(menu.menu_selected), 0);
+    menu.menu_selected[11] = 1;  // the editorial is shown first
+}
+
+void build_issue_content(IssueContent& content, const PageSource* pages, const MusicCredits& credits) {
+    std::copy_n(pages, PAGE_SLOTS, content.tables.pages);
+    fill_intro_texts(content.texts, credits);
+    fill_menu(content.menu);
+}
+
+// The cursor pattern (11 x 11, row by row), then per button the Grunge
+// rectangle, initial selection and glow, then per button the Carbon rectangle.
+static const int builtin_values[] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0,
+    1, 2, 3, 3, 3, 3, 3, 1, 0, 0, 0,
+    1, 4, 2, 2, 2, 2, 1, 0, 0, 0, 0,
+    1, 4, 2, 2, 2, 2, 3, 1, 0, 0, 0,
+    1, 4, 2, 2, 2, 2, 2, 3, 1, 0, 0,
+    1, 4, 2, 2, 2, 2, 2, 2, 3, 1, 0,
+    1, 4, 1, 4, 2, 2, 2, 2, 2, 3, 1,
+    1, 1, 0, 1, 4, 2, 2, 2, 2, 1, 0,
+    1, 0, 0, 0, 1, 4, 2, 2, 1, 0, 0,
+    0, 0, 0, 0, 0, 1, 4, 1, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
+    35, 40, 88, 19, 0, 0,
+    35, 65, 88, 19, 0, 0,
+    35, 90, 88, 19, 1, 0,
+    672, 65, 88, 19, 0, 0,
+    672, 90, 88, 19, 0, 0,
+    672, 40, 88, 19, 0, 0,
+    9, 132, 57, 19, 1, 0,
+    73, 132, 57, 19, 0, 0,
+    665, 132, 57, 19, 0, 0,
+    729, 132, 57, 19, 0, 0,
+    25, 49, 76, 19,
+    25, 73, 76, 19,
+    25, 97, 76, 19,
+    698, 73, 76, 19,
+    698, 97, 76, 19,
+    698, 49, 76, 19,
+    18, 137, 43, 8,
+    79, 137, 44, 8,
+    669, 137, 44, 8,
+    733, 137, 43, 8,
+};
+
+BuiltinDataStream builtin_data_stream() {
+    return {builtin_values, static_cast<int>(std::size(builtin_values)), 0};
+}
+
+static int read_value(BuiltinDataStream& stream) {
+    return stream.position < stream.count ? stream.values[stream.position++] : 0;
+}
+
+void read_cursor_pattern(BuiltinDataStream& stream, CursorImages& cursors) {
+    static const uint32_t normal[5] = {0, 0x111133, 0x8888AA, 0xCCCCEE, 0x555577};
+    static const uint32_t hover[5] = {0, 0x221100, 0xDDBB77, 0xFFEEAA, 0x995522};
+    for (int row = 0; row < 11; ++row) {
+        for (int col = 0; col < 11; ++col) {
+            const int v = read_value(stream);
+            const bool known = v >= 1 && v <= 4;
+            cursors.normal[row][col] = known ? normal[v] : 0;
+            cursors.hover[row][col] = known ? hover[v] : 0;
+        }
+    }
+}
+
+static ButtonRect read_rect(BuiltinDataStream& stream) {
+    ButtonRect r{};
+    r.x = read_value(stream);
+    r.y = read_value(stream);
+    r.w = read_value(stream);
+    r.h = read_value(stream);
+    return r;
+}
+
+void read_button_table(BuiltinDataStream& stream, Buttons& buttons) {
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        buttons.button_rect_grunge[i] = read_rect(stream);
+        buttons.button_selected[i] = read_value(stream);
+        buttons.button_glow[i] = read_value(stream);
+    }
+    for (int i = 1; i <= BUTTON_COUNT; ++i) buttons.button_rect_carbon[i] = read_rect(stream);
+}

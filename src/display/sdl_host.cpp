@@ -1,0 +1,268 @@
+// The SDL2 host: the full-screen picture, the window's messages, keys, clock,
+// sleep, termination signals and the message box.
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/platform.h"
+#include "display/row_converters.h"
+
+namespace {
+
+struct KeyState {
+    bool down = false;
+    bool pressed = false;  // went down since the previous query
+};
+
+struct DisplayState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    RowConverter converter = nullptr;
+    int bytes_per_pixel = 0;
+    int width = 0;
+    int height = 0;
+    int active = 1;  // frames are shown only while the window has focus
+    int mouse_x = 0;
+    int mouse_y = 0;
+    int left_button = 0;
+    int wheel = 0;
+    int close_exits = 1;
+    PictureRect picture{};
+    std::chrono::steady_clock::time_point next_frame{};
+    KeyState keys[SDL_NUM_SCANCODES];
+};
+
+DisplayState display;
+volatile std::sig_atomic_t termination_signal = 0;
+
+// At most 60 frames a second, whatever the refresh rate or vsync does.
+constexpr std::chrono::nanoseconds frame_interval{16'666'667};
+
+void on_termination(int) { termination_signal = 1; }
+
+// SDL would turn these signals into a quit event, which the program ignores
+// like any close request; catch them ourselves so they end the run.
+struct SignalSetup {
+    SignalSetup() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction action {};
+        action.sa_handler = on_termination;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+} signal_setup;
+
+SDL_Scancode scancode_of(int key) {
+    switch (key) {
+    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    case VK_PRIOR: return SDL_SCANCODE_PAGEUP;
+    case VK_NEXT: return SDL_SCANCODE_PAGEDOWN;
+    case VK_END: return SDL_SCANCODE_END;
+    case VK_HOME: return SDL_SCANCODE_HOME;
+    case VK_UP: return SDL_SCANCODE_UP;
+    case VK_DOWN: return SDL_SCANCODE_DOWN;
+    default: break;
+    }
+    if (key >= VK_F1 && key <= VK_F12) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (key - VK_F1));
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+void record_mouse(int wx, int wy) {
+    window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
+}
+
+void handle_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: display.active = 1; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: display.active = 0; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(display.renderer, &w, &h);
+        display.picture = fit_picture(w, h, display.width, display.height);
+        break;
+    }
+    default: break;
+    }
+}
+
+void handle_event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) display.keys[e.key.keysym.scancode] = {true, true};
+        break;
+    case SDL_KEYUP: display.keys[e.key.keysym.scancode].down = false; break;
+    case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 1;
+        record_mouse(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 0;
+        record_mouse(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.y == 0 && e.wheel.x != 0) break;  // sideways only: not a wheel step
+        display.wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) < 0 ? -1 : 1;
+        break;
+    case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+    default: break;  // close requests (SDL_QUIT) and everything else: nothing
+    }
+}
+
+void pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+}
+
+// The renderer's texture formats in its order of preference, each matched
+// against the converter table by storage bits and masks.
+bool choose_texture_format(Uint32& chosen) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(display.renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        const Uint32 format = info.texture_formats[i];
+        int bpp = 0;
+        Uint32 r = 0, g = 0, b = 0, a = 0;
+        if (SDL_ISPIXELFORMAT_FOURCC(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) continue;
+        RowConverter converter = choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
+        if (converter) {
+            display.converter = converter;
+            display.bytes_per_pixel = converter_bytes_per_pixel(converter);
+            chosen = format;
+            return true;
+        }
+    }
+    return false;
+}
+
+void release_display() {
+    if (display.texture) SDL_DestroyTexture(display.texture);
+    if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    if (display.window) SDL_DestroyWindow(display.window);
+    display.texture = nullptr;
+    display.renderer = nullptr;
+    display.window = nullptr;
+    display.converter = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool open_window(const char* title) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    // No mode switch: a borderless window over the desktop's current mode.
+    display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w, desktop.h,
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    if (!display.window) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!display.renderer) display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!display.renderer) return false;
+    Uint32 format = 0;
+    if (!choose_texture_format(format)) return false;
+    display.texture =
+        SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING, display.width, display.height);
+    if (!display.texture) return false;
+    SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(display.renderer, &w, &h);
+    display.picture = fit_picture(w, h, display.width, display.height);
+    return true;
+}
+
+void pace_frames() {
+    const auto now = std::chrono::steady_clock::now();
+    if (display.next_frame > now) std::this_thread::sleep_until(display.next_frame);
+    // A late frame restarts the schedule instead of rushing to catch up.
+    display.next_frame = std::max(display.next_frame, now - frame_interval) + frame_interval;
+}
+
+void show_frame(const uint32_t* pixels) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(display.texture, nullptr, &target, &pitch) != 0) return;
+    auto* row = static_cast<uint8_t*>(target);
+    for (int y = 0; y < display.height; ++y, row += pitch)
+        display.converter(pixels + y * display.width, row, display.width);
+    SDL_UnlockTexture(display.texture);
+    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(display.renderer);
+    const SDL_Rect dst{display.picture.x, display.picture.y, display.picture.w, display.picture.h};
+    SDL_RenderCopy(display.renderer, display.texture, nullptr, &dst);
+    pace_frames();
+    SDL_RenderPresent(display.renderer);
+}
+
+}  // namespace
+
+double platform_seconds() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+uint16_t platform_key_state(int key) {
+    const SDL_Scancode code = scancode_of(key);
+    if (code == SDL_SCANCODE_UNKNOWN) return 0;
+    KeyState& k = display.keys[code];
+    const uint16_t word = static_cast<uint16_t>((k.down ? 0x8000 : 0) | (k.pressed ? 1 : 0));
+    k.pressed = false;
+    return word;
+}
+
+void platform_sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+bool platform_termination_requested() { return termination_signal != 0; }
+
+void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+void platform_message_box(const char* caption, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+void display_set_close_exits(int flag) { display.close_exits = flag; }
+
+// Only "ask nothing, full screen" is ever asked for, so there is no dialog
+// and no windowed mode to set up.
+void display_configure(int, const char*, int, int) {}
+
+int display_open(const char* title, int width, int height) {
+    display.width = width;
+    display.height = height;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
+    if (!open_window(title)) {
+        release_display();  // undo what was opened: nothing is left on screen
+        return 0;
+    }
+    SDL_DisableScreenSaver();
+    display.active = 1;
+    display.next_frame = std::chrono::steady_clock::now();
+    pump_events();
+    return 1;
+}
+
+int display_present(const uint32_t* pixels) {
+    pump_events();
+    if (!display.window) return 0;
+    if (display.active) {
+        show_frame(pixels);
+    } else {
+        pace_frames();  // dropped frames still keep the loops from spinning
+    }
+    return 1;
+}
+
+int display_mouse_x() { return display.mouse_x; }
+int display_mouse_y() { return display.mouse_y; }
+int display_mouse_left() { return display.left_button; }
+int display_wheel() { return display.wheel; }
+
+void display_close() {
+    if (!display.window) return;
+    SDL_EnableScreenSaver();
+    release_display();
+}

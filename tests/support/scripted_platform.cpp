@@ -1,0 +1,226 @@
+#include "support/scripted_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "app/platform.h"
+
+namespace {
+
+struct Event {
+    enum Kind { KeyDown, KeyUp, MouseMove, MouseLeft, Wheel } kind;
+    int a = 0;
+    int b = 0;
+};
+
+struct Stream {
+    scripted::StreamRecord record;
+    std::deque<int16_t> queue;
+    double last_played_at = 0.0;
+};
+
+struct Machine {
+    double clock = 1000.0;
+    double present_seconds = 1.0 / 60.0;
+    int frame_limit = 100000;
+    bool display_fails = false;
+    bool audio_available = true;
+    bool terminated = false;
+    bool open = false;
+    bool pointer_hidden = false;
+    int presents = 0;
+    int slept = 0;
+    int mouse_x = 0, mouse_y = 0, left = 0, wheel = 0;
+    std::map<int, std::pair<bool, bool>> keys;  // key -> (down, pressed since the last query)
+    std::multimap<int, Event> script;
+    std::vector<uint32_t> last_frame;
+    std::function<void(int, const uint32_t*)> inspector;
+    std::vector<std::string> boxes;
+    std::vector<Stream> streams;  // index = id - 1
+};
+
+Machine machine;
+std::mutex audio_mutex;  // the clock and the streams are read by the players' threads
+
+void apply(const Event& e) {
+    switch (e.kind) {
+    case Event::KeyDown: machine.keys[e.a] = {true, true}; break;
+    case Event::KeyUp: machine.keys[e.a].first = false; break;
+    case Event::MouseMove: machine.mouse_x = e.a, machine.mouse_y = e.b; break;
+    case Event::MouseLeft: machine.left = e.a; break;
+    case Event::Wheel: machine.wheel += e.a; break;
+    }
+}
+
+void apply_frame_events(int frame) {
+    auto [first, last] = machine.script.equal_range(frame);
+    for (auto it = first; it != last; ++it) apply(it->second);
+    if (frame > machine.frame_limit) apply({(frame - machine.frame_limit) % 2 ? Event::KeyDown : Event::KeyUp, VK_ESCAPE});
+}
+
+// Plays what the clock has reached on every unpaused stream.
+void play_streams_locked() {
+    for (Stream& s : machine.streams) {
+        const double elapsed = machine.clock - s.last_played_at;
+        s.last_played_at = machine.clock;
+        if (!s.record.open || s.record.paused) continue;
+        auto frames = static_cast<std::size_t>(elapsed * s.record.rate);
+        std::size_t samples = std::min(frames * static_cast<std::size_t>(s.record.channels), s.queue.size());
+        const std::size_t cap = static_cast<std::size_t>(60 * s.record.rate * s.record.channels);
+        for (std::size_t i = 0; i < samples; ++i) {
+            if (s.record.played.size() < cap) s.record.played.push_back(s.queue.front());
+            s.queue.pop_front();
+        }
+    }
+}
+
+void advance(double seconds) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    machine.clock += seconds;
+    play_streams_locked();
+}
+
+void schedule(int frame, Event e) { machine.script.emplace(frame, e); }
+
+Stream* stream_locked(int id) {
+    return id >= 1 && id <= static_cast<int>(machine.streams.size()) ? &machine.streams[static_cast<std::size_t>(id - 1)]
+                                                                     : nullptr;
+}
+
+}  // namespace
+
+namespace scripted {
+
+void reset() {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    machine = Machine{};
+}
+
+void key_down(int frame, int key) { schedule(frame, {Event::KeyDown, key}); }
+void key_up(int frame, int key) { schedule(frame, {Event::KeyUp, key}); }
+void tap_key(int frame, int key) {
+    key_down(frame, key);
+    key_up(frame + 1, key);
+}
+void mouse_move(int frame, int x, int y) { schedule(frame, {Event::MouseMove, x, y}); }
+void mouse_left(int frame, int down) { schedule(frame, {Event::MouseLeft, down}); }
+void wheel(int frame, int steps) { schedule(frame, {Event::Wheel, steps}); }
+void set_frame_limit(int frames) { machine.frame_limit = frames; }
+void set_present_seconds(double seconds) { machine.present_seconds = seconds; }
+void advance_clock(double seconds) { advance(seconds); }
+void set_display_fails(bool fails) { machine.display_fails = fails; }
+void set_audio_available(bool available) { machine.audio_available = available; }
+void request_termination() { machine.terminated = true; }
+int presented_frames() { return machine.presents; }
+const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
+void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
+const std::vector<std::string>& message_boxes() { return machine.boxes; }
+bool display_is_open() { return machine.open; }
+bool pointer_hidden() { return machine.pointer_hidden; }
+int sleeps_ms() { return machine.slept; }
+
+StreamRecord stream(int id) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    const Stream* s = stream_locked(id);
+    return s ? s->record : StreamRecord{};
+}
+
+int streams_opened() {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    return static_cast<int>(machine.streams.size());
+}
+
+}  // namespace scripted
+
+double platform_seconds() {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    return machine.clock;
+}
+
+uint16_t platform_key_state(int key) {
+    auto& [down, pressed] = machine.keys[key];
+    const uint16_t word = static_cast<uint16_t>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
+    pressed = false;
+    return word;
+}
+
+void platform_sleep_ms(int ms) {
+    machine.slept += ms;
+    advance(ms / 1000.0);
+}
+
+bool platform_termination_requested() { return machine.terminated; }
+void platform_hide_pointer() { machine.pointer_hidden = true; }
+void platform_message_box(const char* caption, const char* text) {
+    machine.boxes.push_back(std::string(caption) + ": " + text);
+}
+
+void display_set_close_exits(int) {}
+void display_configure(int, const char*, int, int) {}
+
+int display_open(const char*, int, int) {
+    if (machine.display_fails) return 0;
+    machine.open = true;
+    apply_frame_events(0);
+    return 1;
+}
+
+int display_present(const uint32_t* pixels) {
+    const int frame = ++machine.presents;
+    machine.last_frame.assign(pixels, pixels + 800 * 600);
+    if (machine.inspector) machine.inspector(frame, pixels);
+    apply_frame_events(frame);
+    advance(machine.present_seconds);
+    return 1;
+}
+
+int display_mouse_x() { return machine.mouse_x; }
+int display_mouse_y() { return machine.mouse_y; }
+int display_mouse_left() { return machine.left; }
+int display_wheel() { return machine.wheel; }
+void display_close() { machine.open = false; }
+
+int audio_open(int rate, int channels) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    if (!machine.audio_available) return 0;
+    Stream s;
+    s.record.rate = rate;
+    s.record.channels = channels;
+    s.record.open = true;
+    s.last_played_at = machine.clock;
+    machine.streams.push_back(std::move(s));
+    return static_cast<int>(machine.streams.size());
+}
+
+int audio_queue(int id, const int16_t* samples, int frames) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    Stream* s = stream_locked(id);
+    if (!s || !s->record.open) return 0;
+    s->queue.insert(s->queue.end(), samples, samples + frames * s->record.channels);
+    s->record.queued_frames_total += frames;
+    return 1;
+}
+
+int audio_queued_frames(int id) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    Stream* s = stream_locked(id);
+    return s && s->record.open ? static_cast<int>(s->queue.size()) / s->record.channels : 0;
+}
+
+void audio_pause(int id, int paused) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    play_streams_locked();
+    if (Stream* s = stream_locked(id)) s->record.paused = paused != 0;
+}
+
+void audio_close(int id) {
+    std::lock_guard<std::mutex> lock(audio_mutex);
+    play_streams_locked();
+    if (Stream* s = stream_locked(id)) {
+        s->record.open = false;
+        s->queue.clear();
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The scripted host for tests: a clock that advances by what it is told and
+// by the sleeps it sees, keys, mouse and wheel scripted per presented frame,
+// every presented frame shown to an optional inspector, and an audio output
+// that plays queued frames as the clock advances.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scripted {
+
+// Back to a fresh machine: clock at 1000 s, nothing held, display working,
+// audio available, no script.
+void reset();
+
+// Events happen inside a present, like window messages: an event for frame n
+// takes effect during the n-th call of display_present (counting from 1);
+// frame 0 means during display_open.
+void key_down(int frame, int key);
+void key_up(int frame, int key);
+void tap_key(int frame, int key);  // down at frame, up at frame + 1
+void mouse_move(int frame, int x, int y);
+void mouse_left(int frame, int down);
+void wheel(int frame, int steps);  // +1 away from the user, -1 towards
+
+// After this many presents Escape is tapped every other frame, so a run
+// whose script forgot to leave still ends.
+void set_frame_limit(int frames);
+// Seconds the clock advances in each present (default 1/60).
+void set_present_seconds(double seconds);
+void advance_clock(double seconds);
+void set_display_fails(bool fails);
+void set_audio_available(bool available);
+void request_termination();
+
+int presented_frames();
+const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
+// Called at every present with its number (from 1) and the pixels.
+void on_present(std::function<void(int frame, const uint32_t* pixels)> inspector);
+const std::vector<std::string>& message_boxes();  // "caption: text"
+bool display_is_open();
+bool pointer_hidden();
+int sleeps_ms();  // total milliseconds slept
+
+// Audio: what the program queued and what has been played so far.
+struct StreamRecord {
+    int rate = 0;
+    int channels = 0;
+    bool open = false;
+    bool paused = true;
+    long long queued_frames_total = 0;
+    std::vector<int16_t> played;  // samples played, capped at 60 s
+};
+// A copy of stream id's record (ids count from 1 in opening order).
+StreamRecord stream(int id);
+int streams_opened();
+
+}  // namespace scripted
