@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "app/platform.h"
@@ -13,7 +14,8 @@ namespace {
 
 struct KeyState {
     bool down = false;
-    bool pressed = false;  // went down since the previous query
+    bool pressed = false;          // went down since the previous query
+    bool release_pending = false;  // let go before the press was seen
 };
 
 struct DisplayState {
@@ -71,6 +73,15 @@ SDL_Scancode scancode_of(int key) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
+// Events arrive only between frames, so a quick tap can go down and up
+// before any query: it then reads as a new press once, and is let go after.
+void release_key(KeyState& k) {
+    if (k.pressed)
+        k.release_pending = true;
+    else
+        k.down = false;
+}
+
 void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
@@ -94,9 +105,9 @@ void handle_window_event(const SDL_WindowEvent& e) {
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
-        if (!e.key.repeat) display.keys[e.key.keysym.scancode] = {true, true};
+        if (!e.key.repeat) display.keys[e.key.keysym.scancode] = {true, true, false};
         break;
-    case SDL_KEYUP: display.keys[e.key.keysym.scancode].down = false; break;
+    case SDL_KEYUP: release_key(display.keys[e.key.keysym.scancode]); break;
     case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 1;
@@ -152,6 +163,15 @@ void release_display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool renders_through_software_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(0x1F01)) : nullptr;  // GL_RENDERER
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
+}
+
 bool open_window(const char* title) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
@@ -161,6 +181,13 @@ bool open_window(const char* title) {
     if (!display.window) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (display.renderer && renders_through_software_gl(display.renderer)) {
+        // GL emulated on the CPU (as under Xvfb) costs several times more than
+        // SDL's own software path.
+        SDL_DestroyRenderer(display.renderer);
+        display.renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!display.renderer) display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
     if (!display.renderer) return false;
     Uint32 format = 0;
@@ -211,6 +238,7 @@ uint16_t platform_key_state(int key) {
     KeyState& k = display.keys[code];
     const uint16_t word = static_cast<uint16_t>((k.down ? 0x8000 : 0) | (k.pressed ? 1 : 0));
     k.pressed = false;
+    if (k.release_pending) k.down = k.release_pending = false;
     return word;
 }
 
