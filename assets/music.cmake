@@ -1,4 +1,4 @@
-# The music: four XM modules and twelve PSID tunes. Placeholder until the music tools land.
+# The music: four XM modules and twelve PSID tunes.
 # The XM modules are written by tools/music/xm (xmt2xm) from music/xm/song*.xmt
 # and committed; the music_xm tests check that they match their sources.
 foreach(n RANGE 1 4)
