@@ -1,2 +1,20 @@
-# The pages: placeholder pages are built in code until the page tool lands.
-veldrane_asset_source(${CMAKE_CURRENT_SOURCE_DIR}/placeholder/placeholder_pages.cpp)
+# The pages: assets/pages/slot01.txt .. slot20.txt (the page source format of
+# assets/pages/FORMAT.md), the world they are computed from (assets/world/) and
+# the music credits (assets/music/credits.txt) become one generated C++ source
+# that defines issue_pages and music_credits (src/content/issue_pages.h).
+# The page tool (tools/pages) refuses any bad page with file:line:column, and
+# then the build fails: a bad page can never ship.
+file(GLOB VELDRANE_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pages/slot*.txt)
+file(GLOB VELDRANE_WORLD_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/world/*.txt)
+set(VELDRANE_PAGES_CPP ${CMAKE_BINARY_DIR}/generated/issue_pages.cpp)
+add_custom_command(OUTPUT ${VELDRANE_PAGES_CPP}
+  COMMAND veldrane_pages build
+    --pages ${CMAKE_CURRENT_SOURCE_DIR}/pages
+    --world ${CMAKE_CURRENT_SOURCE_DIR}/world
+    --credits ${CMAKE_CURRENT_SOURCE_DIR}/music/credits.txt
+    --out ${VELDRANE_PAGES_CPP}
+  DEPENDS veldrane_pages ${VELDRANE_PAGE_SOURCES} ${VELDRANE_WORLD_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/music/credits.txt
+  COMMENT "Converting the issue's pages (assets/pages, assets/world)"
+  VERBATIM)
+veldrane_asset_source(${VELDRANE_PAGES_CPP})

@@ -1,0 +1,50 @@
+#pragma once
+// The whole issue at build time: the world, the music credits and the twenty page
+// sources turned into the tables' form, checked against the issue's slot table.
+// Used by the CLI (main.cpp) and the tests.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "generate.h"
+#include "page_markup.h"
+
+// Line count n (index of the "<END>" line) of each slot 1..20, as this issue has them.
+extern const std::array<int, 21> slot_line_counts;
+
+// The music credits in code page 437 bytes, keys as in assets/music/credits.txt.
+struct CreditsBytes {
+    std::string composer, composer_handle, sid_replay;
+    std::array<std::string, 5> xm_titles;    // 1..4
+    std::array<std::string, 13> sid_titles;  // 1..12
+};
+
+struct BuiltIssue {
+    IssueData data;
+    std::array<ConvertedPage, 21> pages;  // 1..20
+    CreditsBytes credits;
+};
+
+// Reads credits.txt, checks every key is there and every value has code page 437 bytes.
+bool load_credits(const std::string& path, std::map<std::string, std::string>& raw,
+                  CreditsBytes& out, std::vector<Diagnostic>& errors);
+
+// The file name of slot n's source: "slot01.txt" .. "slot20.txt".
+std::string slot_file_name(int slot);
+
+// Loads and converts everything; returns false with every error collected.
+bool build_issue(const std::string& pages_dir, const std::string& world_dir,
+                 const std::string& credits_path, BuiltIssue& issue,
+                 std::vector<Diagnostic>& errors);
+
+// Checks one converted page against the slot table (line count, frame, slot 19's
+// blank lines); appends errors naming file.
+void check_page_shape(int slot, const std::string& file, const ConvertedPage& page,
+                      std::vector<Diagnostic>& errors);
+
+// The generated C++ source that defines issue_pages and music_credits.
+std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated_from);
+
+// A C++ string literal of bytes: octal "\ooo" escapes for bytes >= 128 and below 32,
+// backslash escapes for '"' and '\\'.
+std::string cpp_string_literal(const std::string& bytes);

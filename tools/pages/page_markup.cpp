@@ -1,0 +1,412 @@
+#include "page_markup.h"
+
+#include <cstdio>
+
+#include "cp437.h"
+
+namespace {
+
+constexpr int text_columns = 80;
+
+// One decoded source character and the column it stands in.
+struct SourceChar {
+    char32_t code;
+    int column;  // 1-based
+};
+
+std::string hex_code(char32_t u) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(u));
+    return buf;
+}
+
+// Decodes UTF-8; on a bad byte sets error (column of the bad character) and returns false.
+bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_column,
+                 std::string& error) {
+    int column = 1;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t u = 0;
+        if (b0 < 0x80) {
+            u = b0;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            u = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            u = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            u = b0 & 0x07;
+        } else {
+            extra = -1;
+        }
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto bk = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((bk & 0xC0) != 0x80) ok = false;
+            u = (u << 6) | (bk & 0x3F);
+        }
+        if (ok && ((extra == 1 && u < 0x80) || (extra == 2 && u < 0x800) ||
+                   (extra == 3 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "invalid UTF-8 (byte 0x%02X); save the file as UTF-8",
+                          b0);
+            error = buf;
+            bad_column = column;
+            return false;
+        }
+        out.push_back({u, column});
+        ++column;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string utf8_of(char32_t u) {
+    std::string s;
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (u >> 18));
+        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return s;
+}
+
+// Why character u cannot stand in a page, or "" when it can.
+std::string unusable_reason(char32_t u) {
+    if (u == '\t') return "tab character: write spaces, the page is laid out in columns";
+    if (u < 0x20 || u == 0x7F)
+        return "control character " + hex_code(u) + " cannot stand in a page";
+    if (cp437_byte_for(u) < 0) {
+        std::string shown = u >= 0x20 ? " '" + utf8_of(u) + "'" : "";
+        return "character " + hex_code(u) + shown + " has no code page 437 byte";
+    }
+    return "";
+}
+
+struct Run {
+    int colour;
+    int style;
+    int open_column;
+};
+
+struct Cell {
+    unsigned char byte;
+    int colour;
+    int style;
+};
+
+// Reads a decimal number of 1..3 digits from chars[i..]; returns -1 if none.
+int read_number(const std::vector<SourceChar>& chars, std::size_t& i) {
+    int value = -1;
+    int digits = 0;
+    while (i < chars.size() && chars[i].code >= '0' && chars[i].code <= '9' && digits < 3) {
+        value = (value < 0 ? 0 : value * 10) + static_cast<int>(chars[i].code - '0');
+        ++i;
+        ++digits;
+    }
+    return value;
+}
+
+std::string ascii_of(const std::vector<SourceChar>& chars, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t k = from; k < to && k < chars.size(); ++k) s += utf8_of(chars[k].code);
+    return s;
+}
+
+}  // namespace
+
+std::string format_diagnostic(const Diagnostic& d) {
+    return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
+           ": error: " + d.message;
+}
+
+char colour_code(int colour_number) {
+    if (colour_number >= 1 && colour_number <= 9) return static_cast<char>('0' + colour_number);
+    if (colour_number >= 10 && colour_number <= 31)
+        return static_cast<char>('A' + (colour_number - 10));
+    return '1';
+}
+
+PageLineData blank_page_line() {
+    return {"", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'};
+}
+
+PageLineData end_page_line() {
+    return {"<END>", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'};
+}
+
+bool convert_markup_line(std::string_view markup, const PageContext& context,
+                         const std::string& file, int line, PageLineData& out,
+                         Diagnostic& error) {
+    error = {file, line, 1, ""};
+    auto fail = [&](int column, std::string message) {
+        error.column = column;
+        error.message = std::move(message);
+        return false;
+    };
+
+    std::vector<SourceChar> chars;
+    int bad_column = 1;
+    std::string message;
+    if (!decode_utf8(markup, chars, bad_column, message)) return fail(bad_column, message);
+
+    std::vector<Run> runs;
+    std::vector<Cell> cells;
+    std::vector<int> cell_columns;
+    char line_code = 0;
+    int colour = 1;
+    int style = 1;
+
+    auto add_char = [&](char32_t u, int column) {
+        std::string reason = unusable_reason(u);
+        if (!reason.empty()) return fail(column, reason);
+        cells.push_back({static_cast<unsigned char>(cp437_byte_for(u)), colour, style});
+        cell_columns.push_back(column);
+        return true;
+    };
+
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        const char32_t u = chars[i].code;
+        const int column = chars[i].column;
+        if (u == '\\') {
+            if (i + 1 >= chars.size())
+                return fail(column, "'\\' at the end of the line escapes nothing (write \\\\)");
+            const char32_t next = chars[i + 1].code;
+            if (next != '{' && next != '}' && next != '\\')
+                return fail(column, "unknown escape '\\" + utf8_of(next) +
+                                        "' (only \\{, \\} and \\\\ exist)");
+            if (!add_char(next, column)) return false;
+            i += 2;
+            continue;
+        }
+        if (u == '}') {
+            if (runs.empty())
+                return fail(column, "'}' closes no run (write \\} for a brace)");
+            colour = runs.back().colour;
+            style = runs.back().style;
+            runs.pop_back();
+            ++i;
+            continue;
+        }
+        if (u != '{') {
+            if (!add_char(u, column)) return false;
+            ++i;
+            continue;
+        }
+
+        // A tag: {=N}, {#...}, {$name}, {@...} or an opening {cN sN:.
+        std::size_t j = i + 1;
+        if (j >= chars.size()) return fail(column, "'{' at the end of the line opens nothing");
+        const char32_t kind = chars[j].code;
+        if (kind == '#') {
+            while (j < chars.size() && chars[j].code != '}') ++j;
+            if (j >= chars.size()) return fail(column, "unclosed comment: '{#' without '}'");
+            i = j + 1;
+            continue;
+        }
+        if (kind == '=') {
+            ++j;
+            const int value = read_number(chars, j);
+            if (value < 0 || j >= chars.size() || chars[j].code != '}')
+                return fail(column, "unknown markup '" + ascii_of(chars, i, j + 1) +
+                                        "': a line code is written {=N} with N 0..8");
+            if (value > 8) return fail(column, "line code " + std::to_string(value) +
+                                                   " outside 0..8");
+            if (line_code != 0) return fail(column, "the line code is given twice on this line");
+            line_code = static_cast<char>('0' + value);
+            i = j + 1;
+            continue;
+        }
+        if (kind == '$') {
+            ++j;
+            const std::size_t start = j;
+            while (j < chars.size() && chars[j].code != '}' && chars[j].code != '{') ++j;
+            if (j >= chars.size() || chars[j].code != '}')
+                return fail(column, "unclosed variable: '{$' without '}'");
+            const std::string name = ascii_of(chars, start, j);
+            std::string value;
+            if (!context.variable || !context.variable(name, value))
+                return fail(column, "unknown variable '{$" + name + "}'");
+            std::vector<SourceChar> value_chars;
+            std::string value_error;
+            if (!decode_utf8(value, value_chars, bad_column, value_error))
+                return fail(column, "variable '" + name + "': " + value_error);
+            for (const SourceChar& c : value_chars) {
+                std::string reason = unusable_reason(c.code);
+                if (!reason.empty()) return fail(column, "variable '" + name + "': " + reason);
+                if (!add_char(c.code, column)) return false;
+            }
+            i = j + 1;
+            continue;
+        }
+        if (kind == '@')
+            return fail(column, "a directive {@...} must stand alone on its line");
+
+        // Attributes: c<colour> and s<style>, separated by spaces or commas, then ':'.
+        int new_colour = colour;
+        int new_style = style;
+        bool any = false;
+        while (true) {
+            while (j < chars.size() && (chars[j].code == ' ' || chars[j].code == ',')) ++j;
+            if (j >= chars.size()) return fail(column, "unclosed run: '{' without ':' and '}'");
+            const char32_t a = chars[j].code;
+            if (a == ':' && any) {
+                ++j;
+                break;
+            }
+            if (a != 'c' && a != 's') {
+                std::size_t end = j + 1;
+                while (end < chars.size() && chars[end].code != ':' && chars[end].code != '}' &&
+                       end - i < 12)
+                    ++end;
+                return fail(column, "unknown markup '" + ascii_of(chars, i, end) +
+                                        "' (runs are {cN:...} with N 1..31 and {sN:...} with "
+                                        "N 1 or 2)");
+            }
+            const int attr_column = chars[j].column;
+            ++j;
+            const int value = read_number(chars, j);
+            if (value < 0)
+                return fail(attr_column, std::string("'") + static_cast<char>(a) +
+                                             "' needs a number after it");
+            if (a == 'c') {
+                if (value < 1 || value > 31)
+                    return fail(attr_column,
+                                "colour " + std::to_string(value) + " outside 1..31");
+                new_colour = value;
+            } else {
+                if (value < 1 || value > 2)
+                    return fail(attr_column, "style " + std::to_string(value) +
+                                                 " outside 1..2 (1 heavy, 2 thin)");
+                new_style = value;
+            }
+            any = true;
+        }
+        runs.push_back({colour, style, column});
+        colour = new_colour;
+        style = new_style;
+        i = j;
+    }
+
+    if (!runs.empty())
+        return fail(runs.back().open_column,
+                    "unclosed run: this '{' has no '}' before the end of the line");
+
+    while (!cells.empty() && cells.back().byte == ' ') {
+        cells.pop_back();
+        cell_columns.pop_back();
+    }
+    if (cells.size() > static_cast<std::size_t>(text_columns))
+        return fail(cell_columns[text_columns],
+                    "the text is " + std::to_string(cells.size()) +
+                        " characters wide; the text area shows 80");
+
+    out.text.clear();
+    out.colours.assign(text_columns, '1');
+    out.styles.assign(text_columns, '1');
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        out.text += static_cast<char>(cells[k].byte);
+        out.colours[k] = colour_code(cells[k].colour);
+        out.styles[k] = static_cast<char>('0' + cells[k].style);
+    }
+    out.line_code = line_code ? line_code : '0';
+    if (out.text.compare(0, 5, "<END>") == 0)
+        return fail(cell_columns[0], "a line may not begin with \"<END>\": the converter "
+                                     "writes the end line itself");
+    return true;
+}
+
+namespace {
+
+std::string trim(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+// True when the whole line is one comment {#...}.
+bool is_comment_line(const std::string& t) {
+    return t.size() >= 3 && t[0] == '{' && t[1] == '#' && t.back() == '}' &&
+           t.find('}') == t.size() - 1;
+}
+
+}  // namespace
+
+ConvertedPage convert_page_source(const std::string& file, std::string_view source,
+                                  const PageContext& context) {
+    ConvertedPage page;
+    page.lines.push_back(blank_page_line());
+    if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+
+    std::vector<std::string_view> file_lines;
+    std::size_t start = 0;
+    while (start < source.size()) {
+        std::size_t end = source.find('\n', start);
+        if (end == std::string_view::npos) end = source.size();
+        std::string_view l = source.substr(start, end - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        file_lines.push_back(l);
+        start = end + 1;
+    }
+
+    for (std::size_t n = 0; n < file_lines.size(); ++n) {
+        const int line_number = static_cast<int>(n) + 1;
+        const std::string t = trim(file_lines[n]);
+        if (is_comment_line(t)) continue;
+        if (t.size() >= 2 && t[0] == '{' && t[1] == '@') {
+            if (t.back() != '}' || t.find('}') != t.size() - 1) {
+                page.errors.push_back({file, line_number, 1,
+                                       "a directive is one {@...} alone on its line"});
+                continue;
+            }
+            const std::string directive = t.substr(2, t.size() - 3);
+            std::vector<std::string> generated;
+            std::string message;
+            if (!context.directive || !context.directive(directive, generated, message)) {
+                page.errors.push_back({file, line_number, 1,
+                                       "{@" + directive + "}: " +
+                                           (message.empty() ? "unknown directive" : message)});
+                continue;
+            }
+            for (std::size_t g = 0; g < generated.size(); ++g) {
+                PageLineData out;
+                Diagnostic d;
+                if (convert_markup_line(generated[g], context, file, line_number, out, d)) {
+                    page.lines.push_back(out);
+                } else {
+                    d.message = "in line " + std::to_string(g + 1) + " made by {@" + directive +
+                                "}, column " + std::to_string(d.column) + ": " + d.message;
+                    d.column = 1;
+                    page.errors.push_back(d);
+                }
+            }
+            continue;
+        }
+        PageLineData out;
+        Diagnostic d;
+        if (convert_markup_line(file_lines[n], context, file, line_number, out, d))
+            page.lines.push_back(out);
+        else
+            page.errors.push_back(d);
+    }
+    page.lines.push_back(end_page_line());
+    return page;
+}

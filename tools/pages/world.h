@@ -1,0 +1,83 @@
+#pragma once
+// The data model of issue 41's world (assets/world/): the groups, every release of
+// the year with its date, type and flags, the points system, and the issue's chart
+// periods. Every figure of the pages is computed from it (charts.h, generate.h).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "page_markup.h"
+
+// A date as yyyymmdd, so that dates compare as integers. Written dd-mm-yyyy in files.
+using Date = int;
+bool parse_date(const std::string& text, Date& out);  // "dd-mm-yyyy"
+std::string format_date(Date d);                      // "dd-mm-yyyy"
+
+struct Group {
+    std::string name;
+    int founded = 0;           // year
+    int history_points = 0;    // all-time points before the year of this issue
+    int history_releases = 0;  // all-time releases before the year of this issue
+};
+
+struct Release {
+    Date date = 0;
+    std::string group;
+    std::string type;  // a key of Rules::types
+    std::string title;
+    int discs = 1;     // images of an ISO; 1 for every other type
+    bool nuked = false;
+    bool proper = false;
+    bool internal = false;
+    int source_line = 0;  // line in releases.txt, for messages
+    // Filled by score_releases():
+    bool first = false;   // first good release of this title in this type
+    int points = 0;
+};
+
+struct ReleaseType {
+    std::string key;          // "ISO"
+    int base = 0;             // points of a release of this type
+    int first_bonus = 0;      // extra points for the first good release of a title
+    bool has_discs = false;   // disc bonus applies
+    std::string description;  // for the rules page
+};
+
+struct Rules {
+    std::vector<ReleaseType> types;  // in the order of rules.txt
+    std::map<std::string, int> values;  // disc_bonus, nuke_penalty, proper_bonus, internal_divisor
+    std::map<std::string, std::string> value_notes;
+    const ReleaseType* find_type(const std::string& key) const;
+    int value(const std::string& key) const;  // 0 when absent (loader checks presence)
+};
+
+// A chart period, both ends included.
+struct Period {
+    Date first = 0;
+    Date last = 0;
+    bool contains(Date d) const { return d >= first && d <= last; }
+};
+
+struct World {
+    std::map<std::string, std::string> issue;  // issue.txt: number, release_date, periods...
+    std::vector<Group> groups;                  // in the order of groups.txt
+    std::vector<Release> releases;              // in the order of releases.txt
+    Rules rules;
+    Period month, previous_month, year, previous_year;  // previous_year: year to last issue
+    const Group* find_group(const std::string& name) const;
+};
+
+// Reads issue.txt, groups.txt, rules.txt and releases.txt from dir, checks them
+// (unknown groups and types, bad dates, titles too wide for the release lists,
+// releases outside the year) and scores the releases. Errors name file and line.
+bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& errors);
+
+// The points of one release under the rules, and the "first" flags of all releases.
+// Called by load_world; exposed for the tests.
+void score_releases(World& world);
+int release_points(const Rules& rules, const Release& r);
+
+// Reads a "key = value" file ('#' comment lines); used for issue.txt and credits.txt.
+bool read_key_values(const std::string& path, std::map<std::string, std::string>& out,
+                     std::vector<Diagnostic>& errors);
+bool read_text_file(const std::string& path, std::string& out);
