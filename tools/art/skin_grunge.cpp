@@ -1,0 +1,214 @@
+// The Grunge skin: dark blue-grey steel plates, rivets, scratches and rust.
+#include <algorithm>
+
+#include "quantize.h"
+#include "skins.h"
+
+namespace art {
+namespace {
+
+struct GrungeLook {
+    Rgb steel, panel, rust, caption, face;
+    int seed;
+};
+
+// Brushed steel: large blotches, fine horizontal grain and a little speckle.
+void paint_steel(Canvas& c, const GrungeLook& g) {
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            int blotch = fractal_noise(x, y, 96, g.seed) - 128;
+            int grain = value_noise(x, y * 16, 32, g.seed + 5) - 128;
+            int speck = static_cast<int>(hash3(x, y, g.seed + 9) & 15) - 8;
+            px_at(c, x, y) = shade(g.steel, blotch / 5 + grain / 14 + speck / 3);
+        }
+}
+
+// Rust and bare metal where noise fields run high; rust gathers in patches
+// along the plate edges, grime in broad dark stains.
+void paint_wear(Canvas& c, const GrungeLook& g, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            int edge = std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y));
+            int patch = value_noise(x, y, 28, g.seed + 23);
+            int near_edge = edge < 16 ? (16 - edge) * patch / 40 : 0;
+            int rust = fractal_noise(x, y, 48, g.seed + 21) + near_edge;
+            if (rust > 172) {
+                int t = std::min(210, (rust - 172) * 6);
+                int pit = static_cast<int>(hash3(x, y, g.seed + 22) & 31) - 16;
+                px_at(c, x, y) = mix(px_at(c, x, y), shade(g.rust, pit), t);
+            }
+            int grime = fractal_noise(x, y, 128, g.seed + 70);
+            if (grime > 140) px_at(c, x, y) = shade(px_at(c, x, y), -(grime - 140) / 3);
+            int bare = fractal_noise(x, y, 24, g.seed + 31) + near_edge / 3;
+            if (bare > 190) px_at(c, x, y) = shade(px_at(c, x, y), (bare - 190) / 2);
+        }
+}
+
+// Dark runs of oil or water down from a plate's top edge.
+void streaks(Canvas& c, const GrungeLook& g, int count, int x0, int y0, int x1, int y1) {
+    Random rnd{static_cast<uint32_t>(g.seed) * 104729u + static_cast<uint32_t>(y0)};
+    for (int i = 0; i < count; ++i) {
+        int x = rnd.range(x0, x1), len = rnd.range(10, std::max(12, (y1 - y0) / 2)), width = rnd.range(1, 3);
+        for (int k = 0; k < len; ++k)
+            for (int w = 0; w < width; ++w)
+                if (inside(c, x + w, y0 + k)) px_at(c, x + w, y0 + k) = shade(px_at(c, x + w, y0 + k), -18 * (len - k) / len - 2);
+    }
+}
+
+// Yellow and black warning stripes, worn at the edges.
+void hazard(Canvas& c, const GrungeLook& g, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            bool yellow = ((x + y) / 8) % 2 == 0;
+            Rgb paint = yellow ? Rgb{170, 138, 40} : Rgb{18, 18, 20};
+            int wear = fractal_noise(x, y, 16, g.seed + 80);
+            if (wear < 150) px_at(c, x, y) = mix(px_at(c, x, y), paint, 200 - std::max(0, wear - 100) * 3);
+        }
+    bevel(c, x0, y0, x1, y1, 1, -30);
+}
+
+// A plate: steel with its own wear, bevelled, an engraved seam around it.
+void plate(Canvas& c, const GrungeLook& g, int x0, int y0, int x1, int y1) {
+    paint_wear(c, g, x0, y0, x1, y1);
+    bevel(c, x0, y0, x1, y1, 2, 26);
+    for (int x = x0; x <= x1; ++x) {
+        px_at(c, x, y0) = shade(px_at(c, x, y0), -50);
+        if (y1 + 1 < c.height) px_at(c, x, y1 + 1) = shade(px_at(c, x, y1 + 1), 12);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        px_at(c, x0, y) = shade(px_at(c, x0, y), -50);
+        if (x1 + 1 < c.width) px_at(c, x1 + 1, y) = shade(px_at(c, x1 + 1, y), 12);
+    }
+}
+
+void scratches(Canvas& c, const GrungeLook& g, int count, int x0, int y0, int x1, int y1) {
+    Random rnd{static_cast<uint32_t>(g.seed) * 7919u + 1u};
+    for (int i = 0; i < count; ++i) {
+        int x = rnd.range(x0, x1), y = rnd.range(y0, y1);
+        int len = rnd.range(6, 46), dx = rnd.range(-len, len), dy = rnd.range(-len / 3, len / 3);
+        line(c, x, y, x + dx, y + dy, {190, 200, 215}, rnd.range(30, 80));
+        line(c, x, y + 1, x + dx, y + dy + 1, {0, 0, 0}, rnd.range(20, 50));
+    }
+}
+
+// A rivet with a rust run below it now and then.
+void rivet_with_drip(Canvas& c, const GrungeLook& g, int x, int y, uint32_t salt) {
+    if (hash3(x, y, g.seed + 40) % 3 == 0) {
+        int len = 8 + static_cast<int>((hash3(x, y, g.seed + 41) >> 4) % 24);
+        for (int k = 0; k < len; ++k)
+            for (int w = -1; w <= 1; ++w)
+                if (inside(c, x + w, y + 3 + k))
+                    px_at(c, x + w, y + 3 + k) = mix(px_at(c, x + w, y + 3 + k), g.rust, (len - k) * 150 / len / (w == 0 ? 1 : 2));
+    }
+    rivet(c, x, y, 3, shade(g.steel, 18 + static_cast<int>(salt % 7)));
+}
+
+// A sunk screen, a bevel that falls inwards round it: plain black, or dark
+// with faint scan lines.
+void screen(Canvas& c, const GrungeLook& g, int x0, int y0, int x1, int y1, int rim, bool black) {
+    bevel(c, x0 - rim, y0 - rim, x1 + rim, y1 + rim, rim, -40);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (black) {
+                px_at(c, x, y) = {0, 0, 0};
+                continue;
+            }
+            int n = value_noise(x, y, 40, g.seed + 50) / 86 - 1;
+            int scan = (y % 2 == 0) ? 0 : -1;
+            px_at(c, x, y) = shade(g.panel, n + scan);
+        }
+}
+
+// A raised frame four pixels wide: bright on its outer top-left edge, with a
+// dark line where it meets the plate.
+void lip(Canvas& c, int x0, int y0, int x1, int y1) {
+    bevel(c, x0, y0, x1, y1, 4, 30);
+    for (int x = x0 - 1; x <= x1 + 1; ++x) {
+        if (inside(c, x, y0 - 1)) px_at(c, x, y0 - 1) = shade(px_at(c, x, y0 - 1), -40);
+        if (inside(c, x, y1 + 1)) px_at(c, x, y1 + 1) = shade(px_at(c, x, y1 + 1), -60);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        if (inside(c, x0 - 1, y)) px_at(c, x0 - 1, y) = shade(px_at(c, x0 - 1, y), -40);
+        if (inside(c, x1 + 1, y)) px_at(c, x1 + 1, y) = shade(px_at(c, x1 + 1, y), -60);
+    }
+}
+
+void button_face(Canvas& c, const GrungeLook& g, const SkinFonts& f, const ButtonFace& b) {
+    int x1 = b.x + b.w, y1 = b.y + b.h;
+    // the slot the face sits in, one pixel outside the rectangle
+    for (int x = b.x - 1; x <= x1 + 1; ++x) {
+        px_at(c, x, b.y - 1) = {4, 5, 8};
+        px_at(c, x, y1 + 1) = shade(px_at(c, x, y1 + 1), 20);
+    }
+    for (int y = b.y - 1; y <= y1 + 1; ++y) {
+        px_at(c, b.x - 1, y) = {4, 5, 8};
+        px_at(c, x1 + 1, y) = shade(px_at(c, x1 + 1, y), 20);
+    }
+    for (int y = b.y; y <= y1; ++y)
+        for (int x = b.x; x <= x1; ++x) {
+            int grain = value_noise(x, y * 16, 16, g.seed + 60) / 24 - 5;
+            int fall = (y - b.y) * 14 / (b.h + 1);  // a little darker towards the bottom
+            px_at(c, x, y) = shade(g.face, grain - fall);
+        }
+    bevel(c, b.x, b.y, x1, y1, 2, 34);
+    TextLook look{g.caption, 1, 8, 5};
+    int tw = reader_text_width(b.caption, look);
+    int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - 8) / 2 - 1;  // caps are 8 rows tall from row 1
+    draw_reader_text(c, *f.reader, b.caption, tx + 1, ty + 1, TextLook{{8, 10, 14}, 1, 8, 5});
+    draw_reader_text(c, *f.reader, b.caption, tx, ty, look);
+}
+
+}  // namespace
+
+Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
+    GrungeLook g{param_rgb(p, "grunge.steel"), param_rgb(p, "grunge.panel"), param_rgb(p, "grunge.rust"),
+                 param_rgb(p, "grunge.caption"), param_rgb(p, "grunge.face"), param_int(p, "grunge.seed")};
+    Canvas c = make_canvas(SKIN_W, SKIN_H, g.steel);
+    paint_steel(c, g);
+    // plates: the top deck, the main deck and the foot
+    plate(c, g, 0, 0, 799, 180);
+    plate(c, g, 0, 181, 799, 579);
+    plate(c, g, 0, 580, 799, 599);
+    streaks(c, g, 14, 0, 1, 799, 180);
+    streaks(c, g, 22, 0, 182, 799, 579);
+    scratches(c, g, param_int_in(p, "grunge.scratches", 0, 5000), 0, 0, 799, 599);
+    hazard(c, g, 560, 584, 772, 595);
+    // rivets along the plate edges
+    const int spacing = param_int_in(p, "grunge.rivet_spacing", 16, 400);
+    for (int x = 24; x <= 780; x += spacing) {
+        if (x < 280 || x > 520) rivet_with_drip(c, g, x, 8, static_cast<uint32_t>(x));
+        rivet_with_drip(c, g, x, 171, static_cast<uint32_t>(x + 1));
+        if (x > 250 && x < 540) rivet_with_drip(c, g, x, 589, static_cast<uint32_t>(x + 2));  // clear of the small print and stripes
+    }
+    for (int y = 214; y <= 560; y += spacing) rivet_with_drip(c, g, 8, y, static_cast<uint32_t>(y));
+    // raised lips around the screens, then the centre menu screen with the
+    // song scroller and the bars below it
+    lip(c, 132, 28, 663, 161);
+    lip(c, 11, 184, 798, 578);
+    screen(c, g, 140, 36, 655, 153, 4, false);
+    scroller_and_bar_strip(c, 123, 0, shade(g.panel, 26));
+    // the text panel, black as the cells of the text drawn on it, and the
+    // scroll-bar groove beside it
+    screen(c, g, 20, 192, 770, 570, 4, true);
+    screen(c, g, 775, 195, 791, 575, 2, false);
+    for (int y = 199; y <= 571; ++y) px_at(c, 783, y) = shade(g.panel, 14);
+    for (const ButtonFace& b : skin_buttons(p, "grunge")) button_face(c, g, f, b);
+    // the maker's plate on the top deck with the name stamped into it
+    std::string name = param_text_up_to(p, "grunge.stamp", 24);  // the plate must stay clear of the corners
+    TextLook stamp{shade(g.face, -44), 1, 9, 6};
+    int sw = reader_text_width(name, stamp), sx = 400 - sw / 2;
+    plate(c, g, sx - 22, 5, sx + sw + 21, 27);
+    rivet(c, sx - 13, 16, 2, shade(g.steel, 20));
+    rivet(c, sx + sw + 12, 16, 2, shade(g.steel, 20));
+    draw_reader_text(c, *f.reader, name, sx + 1, 11, TextLook{shade(g.face, 40), 1, 9, 6});
+    draw_reader_text(c, *f.reader, name, sx, 10, stamp);
+    std::string foot = param_text(p, "grunge.footer");
+    draw_mini_text(c, *f.mini, foot, 30, 587, {8, 9, 12});
+    draw_mini_text(c, *f.mini, foot, 29, 586, shade(g.caption, -40));
+
+    Skin s;
+    quantize(c, s.image, s.palette);
+    return s;
+}
+
+}  // namespace art
