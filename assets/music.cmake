@@ -1,4 +1,4 @@
-# The music: four XM modules and twelve PSID tunes.
+# The music: four XM modules and twelve PSID tunes. Placeholder until the music tools land.
 # The XM modules are written by tools/music/xm (xmt2xm) from music/xm/song*.xmt
 # and committed; the music_xm tests check that they match their sources.
 foreach(n RANGE 1 4)
@@ -8,6 +8,14 @@ foreach(n RANGE 1 4)
     veldrane_embed(asset_xm_${n} ${CMAKE_CURRENT_SOURCE_DIR}/placeholder/empty.bin)
   endif()
 endforeach()
+# The PSID tunes are made by tools/music/sid (veldrane_sidtune, target
+# sid_tunes) from music/sid/tuneNN.txt and committed; the music_sid tests
+# check that they match their sources.
 foreach(n RANGE 1 12)
-  veldrane_embed(asset_sid_${n} ${CMAKE_CURRENT_SOURCE_DIR}/placeholder/empty.bin)
+  if(n LESS 10)
+    set(nn 0${n})
+  else()
+    set(nn ${n})
+  endif()
+  veldrane_embed(asset_sid_${n} ${CMAKE_CURRENT_SOURCE_DIR}/music/sid/tune${nn}.sid)
 endforeach()

@@ -1,0 +1,159 @@
+// The tune compiler and the 6502 driver together: a small tune assembled with
+// acme and stepped tick by tick on the bare 6502, and the compiler's errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "sid_test_support.h"
+
+namespace {
+
+const char* tiny_tune = R"(
+title sid.1
+load $2000
+filter sweep lp res 8 cut $40 speed +4 limit $50
+inst plain
+  adsr 0a00
+  wave 21:+0 stop
+inst octave
+  adsr 09a0
+  route
+  wave 41:+0 41:+12 loop 0
+pattern p
+  @plain /2 a4 @octave a4
+pattern q
+  @plain /4 r
+pattern low
+  @plain /4 c4
+song speed 3 filter sweep
+  v1 p t+12 | p
+  v2 q | q
+  v3 q | q
+song speed 3
+  v1 low
+  v2 q
+  v3 q
+)";
+
+int freq_of(int note) {
+    return static_cast<int>(std::lround(440.0 * std::pow(2.0, (note - 57) / 12.0) * 16777216.0 / 985248.0));
+}
+
+struct Tick {
+    int freq, control, ad, sr, cutoff, routing, mode;
+};
+
+struct TinyRun {
+    BareTune bare;
+    std::vector<Tick> ticks;
+};
+
+std::vector<uint8_t> build_tiny(const std::string& source) {
+    TuneBuild how;
+    how.acme = VELDRANE_ACME;
+    how.player_asm = VELDRANE_SID_PLAYER;
+    auto dir = std::filesystem::temp_directory_path() / ("veldrane_sid_tiny_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    how.work_dir = dir.string();
+    auto psid = build_tune(how, source, "tiny", {{"sid.1", "Tiny"}, {"composer", "A"}, {"composer_handle", "B"}}).psid;
+    std::filesystem::remove_all(dir);
+    return psid;
+}
+
+void run_ticks(TinyRun& r, const std::vector<uint8_t>& psid, uint8_t song, int count) {
+    load_bare(r.bare, psid);
+    ASSERT_TRUE(run_bare(r.bare, r.bare.header.init, song, false));
+    const auto& m = r.bare.cpu.mem;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(run_bare(r.bare, r.bare.header.play, 0, false));
+        r.ticks.push_back({m[0xd400] | m[0xd401] << 8, m[0xd404], m[0xd405], m[0xd406], m[0xd416],
+                           m[0xd417], m[0xd418]});
+    }
+}
+
+class TinyTune : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(VELDRANE_ACME).empty()) GTEST_SKIP() << "acme is not installed; cannot assemble the driver";
+        psid = build_tiny(tiny_tune);
+    }
+    std::vector<uint8_t> psid;
+};
+
+TEST_F(TinyTune, NotesArpeggioHardRestartAndLoopTransposition) {
+    TinyRun r;
+    run_ticks(r, psid, 0, 30);
+    const int a4 = freq_of(57), a5 = freq_of(69), a6 = freq_of(81);
+    // Row 0-1: a4 on the saw, gate off with a zero envelope on the last tick.
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(r.ticks[t].control, 0x21) << t;
+    EXPECT_EQ(r.ticks[0].freq, a4);
+    EXPECT_EQ(r.ticks[0].ad, 0x0a);
+    EXPECT_EQ(r.ticks[5].control, 0x20);
+    EXPECT_EQ(r.ticks[5].ad, 0);
+    EXPECT_EQ(r.ticks[5].sr, 0);
+    // Row 2-3: the octave arpeggio, one step per tick, on its own envelope.
+    EXPECT_EQ(r.ticks[6].ad, 0x09);
+    EXPECT_EQ(r.ticks[6].sr, 0xa0);
+    int expect[] = {a4, a5, a4, a5, a4};
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(r.ticks[6 + t].freq, expect[t]) << t;
+    // The loop plays the pattern an octave up, on every pass.
+    EXPECT_EQ(r.ticks[12].freq, a5);
+    EXPECT_EQ(r.ticks[12].control, 0x21);
+    EXPECT_EQ(r.ticks[19].freq, a6);
+    EXPECT_EQ(r.ticks[24].freq, a5);
+}
+
+TEST_F(TinyTune, FilterSweepsToItsLimitAndRoutesOnlyFilteredInstruments) {
+    TinyRun r;
+    run_ticks(r, psid, 0, 12);
+    int cut[] = {0x44, 0x48, 0x4c, 0x50, 0x50, 0x50};
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(r.ticks[t].cutoff, cut[t]) << t;
+    EXPECT_EQ(r.ticks[0].routing, 0x80);  // resonance 8, voice 1 not routed
+    EXPECT_EQ(r.ticks[6].routing, 0x81);  // the octave instrument goes through
+    EXPECT_EQ(r.ticks[0].mode, 0x1f);     // low pass, full volume
+}
+
+TEST_F(TinyTune, InitSelectsTheSongAndFallsBackToTheFirst) {
+    struct Case { uint8_t song; int note; };
+    for (Case c : {Case{0, 57}, Case{1, 48}, Case{2, 57}, Case{200, 57}}) {
+        TinyRun r;
+        run_ticks(r, psid, c.song, 1);
+        EXPECT_EQ(r.ticks[0].freq, freq_of(c.note)) << "song " << int(c.song);
+    }
+}
+
+TEST(TuneCompiler, RejectsBrokenSourcesWithTheirLine) {
+    const std::string head = "title sid.1\ninst i\n  wave 41:+0\n";
+    struct Case { std::string body; std::string message; };
+    const Case cases[] = {
+        {"pattern p\n  @i /4 c4\nsong\n  v1 p\n  v2 p p\n  v3 p\n", ":8: voice 2 has 0+8 rows, voice 1 0+4"},
+        {"pattern p\n  @j /4 c4\n", ":4: unknown instrument @j"},
+        {"pattern p\n  @i c4\n", "needs /N before its first note"},
+        {"pattern p\n  @i /4 c7\nsong\n  v1 t+24 p\n  v2 p\n  v3 p\n", "transposed out of the note range"},
+        {"pattern p\n  @i /4 h4\n", "not a note: h4"},
+        {"pattern p\n  @i /4 c4\nsong\n  v1 p\n  v3 p\n", "a song needs v1, v2 and v3"},
+        {"filter f lp cut $80 speed +2 limit $40\n", "runs away from its limit"},
+        {"pattern p\n  [ @i /4 c4\n", "[ without ]N"},
+    };
+    for (const Case& c : cases) {
+        try {
+            compile_tune(head + c.body, "t");
+            ADD_FAILURE() << "accepted: " << c.body;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {
+    auto t = compile_tune("title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /16 c4\n"
+                          "song speed 6 4\n  v1 p | [ p ]3\n  v2 p | p*3\n  v3 p | p p p\n", "t");
+    ASSERT_EQ(t.songs.size(), 1u);
+    EXPECT_EQ(t.songs[0].intro_rows, 16);
+    EXPECT_EQ(t.songs[0].loop_rows, 48);
+    EXPECT_DOUBLE_EQ(song_seconds(t.songs[0]), 64 * 5 / 50.0);
+}
+
+}  // namespace

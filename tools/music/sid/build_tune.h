@@ -1,0 +1,32 @@
+#pragma once
+// Turns one tune source into a PSID file: compile the notation, assemble the
+// driver with the data by acme, wrap the program. Used by veldrane_sidtune
+// and the regeneration test.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tune_source.h"
+
+struct TuneBuild {
+    std::string acme = "acme";   // the assembler to run
+    std::string player_asm;      // path of player.asm
+    std::string work_dir;        // scratch directory for the assembler's files
+};
+
+struct BuiltTune {
+    CompiledTune tune;
+    std::vector<uint8_t> psid;
+    uint16_t init = 0, play = 0, end = 0;  // play 0 for an interrupt-driven tune
+};
+
+// key = value lines; '#' starts a comment line.
+std::map<std::string, std::string> read_credits(const std::string& text);
+
+// Throws std::runtime_error on a bad source, a failed assembly or a missing credit.
+BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
+                     const std::string& source_name, const std::map<std::string, std::string>& credits);
+
+std::string read_text_file(const std::string& path);
+std::vector<uint8_t> read_binary_file(const std::string& path);

@@ -1,0 +1,61 @@
+// veldrane_siddump: steps a PSID file's first song on the bare 6502 and
+// prints the three voices every N ticks (note name, waveform, gate), for
+// checking a tune's harmony and timing by eye.
+//   veldrane_siddump FILE.sid [TICKS_PER_LINE] [LINES]
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "build_tune.h"
+#include "cpu6502.h"
+#include "psid.h"
+
+namespace {
+
+std::string note_name(int freq) {
+    static const char* names[] = {"c-", "c#", "d-", "d#", "e-", "f-", "f#", "g-", "g#", "a-", "a#", "b-"};
+    if (freq == 0) return "...";
+    double hz = freq * 985248.0 / 16777216.0;
+    int n = static_cast<int>(std::lround(12.0 * std::log2(hz / 440.0))) + 57;
+    if (n < 0 || n > 95) return "???";
+    return names[n % 12] + std::to_string(n / 12);
+}
+
+bool call(Cpu6502& c, uint16_t addr, uint8_t a, bool irq) { return cpu_call(c, addr, a, 0, 0, irq, 200000); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: veldrane_siddump FILE.sid [TICKS_PER_LINE] [LINES]\n");
+        return 2;
+    }
+    int every = argc > 2 ? std::stoi(argv[2]) : 6;
+    int lines = argc > 3 ? std::stoi(argv[3]) : 64;
+    auto file = read_binary_file(argv[1]);
+    auto h = read_psid(file);
+    if (!h) {
+        std::fprintf(stderr, "not a PSID v2 file\n");
+        return 1;
+    }
+    Cpu6502 c;
+    uint16_t load = psid_load_address(file);
+    for (std::size_t i = 0x7e; i < file.size(); ++i) c.mem[(load + i - 0x7e) & 0xffff] = file[i];
+    uint16_t play = h->play;
+    if (play == 0) {
+        call(c, h->init, 0, false);
+        play = static_cast<uint16_t>(c.mem[0x314] | c.mem[0x315] << 8);
+    }
+    if (!call(c, h->init, 0, false)) return 1;
+    for (int tick = 0; tick < every * lines; ++tick) {
+        if (!call(c, play, 0, h->play == 0)) return 1;
+        if (tick % every) continue;
+        std::printf("%5d ", tick);
+        for (int v = 0; v < 3; ++v) {
+            const uint8_t* r = &c.mem[0xd400 + 7 * v];
+            std::printf(" | %s %02x%c", note_name(r[0] | r[1] << 8).c_str(), r[4] & 0xfe, r[4] & 1 ? '+' : ' ');
+        }
+        std::printf(" | cut %02x res/route %02x\n", c.mem[0xd416], c.mem[0xd417]);
+    }
+    return 0;
+}

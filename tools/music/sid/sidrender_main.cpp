@@ -1,0 +1,42 @@
+// veldrane_sidrender: renders PSID files and prints their levels.
+//   veldrane_sidrender [--seconds N] [--song N] [--wav DIR] FILE.sid...
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "build_tune.h"
+#include "render.h"
+
+int main(int argc, char** argv) {
+    double seconds = 60;
+    int song = 1;
+    std::string wav_dir;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc) seconds = std::stod(argv[++i]);
+        else if (a == "--song" && i + 1 < argc) song = std::stoi(argv[++i]);
+        else if (a == "--wav" && i + 1 < argc) wav_dir = argv[++i];
+        else files.push_back(a);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: veldrane_sidrender [--seconds N] [--song N] [--wav DIR] FILE.sid...\n");
+        return 2;
+    }
+    try {
+        for (const std::string& f : files) {
+            auto samples = render_psid(read_binary_file(f), seconds, song);
+            SoundLevel l = measure_level(samples);
+            std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, clipped %d, longest silence %.2f s\n",
+                        f.c_str(), l.peak_db, l.rms_db, l.clipped, l.longest_silence);
+            if (!wav_dir.empty())
+                write_wav(wav_dir + "/" + std::filesystem::path(f).stem().string() + ".wav", samples);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veldrane_sidrender: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+// veldrane_sidtune: builds PSID files from tune sources.
+//   veldrane_sidtune --player player.asm --credits credits.txt [--acme PATH]
+//                    [--work DIR] SOURCE.txt OUT.sid [SOURCE.txt OUT.sid ...]
+// Prints each tune's addresses, size and song lengths.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "build_tune.h"
+
+namespace {
+
+void report(const std::string& out, const BuiltTune& b) {
+    std::printf("%s: load $%04x init $%04x play $%04x end $%04x, %zu bytes, %zu song(s)\n",
+                out.c_str(), b.tune.load, b.init, b.play, b.end, b.psid.size(), b.tune.songs.size());
+    for (std::size_t s = 0; s < b.tune.songs.size(); ++s)
+        std::printf("  song %zu: %.1f s, loop %.1f s\n", s + 1, song_seconds(b.tune.songs[s]),
+                    loop_seconds(b.tune.songs[s]));
+}
+
+int run(int argc, char** argv) {
+    TuneBuild how;
+    std::string credits_path;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--player" || a == "--credits" || a == "--acme" || a == "--work") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--player") how.player_asm = std::filesystem::absolute(v).string();
+            else if (a == "--credits") credits_path = v;
+            else if (a == "--acme") how.acme = v;
+            else how.work_dir = v;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (how.player_asm.empty() || credits_path.empty() || files.empty() || files.size() % 2) {
+        std::fprintf(stderr, "usage: veldrane_sidtune --player player.asm --credits credits.txt "
+                             "[--acme PATH] [--work DIR] SOURCE OUT [SOURCE OUT ...]\n");
+        return 2;
+    }
+    if (how.work_dir.empty())
+        how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
+    std::filesystem::create_directories(how.work_dir);
+    how.work_dir = std::filesystem::absolute(how.work_dir).string();
+    auto credits = read_credits(read_text_file(credits_path));
+    for (std::size_t i = 0; i < files.size(); i += 2) {
+        BuiltTune b = build_tune(how, read_text_file(files[i]),
+                                 std::filesystem::path(files[i]).filename().string(), credits);
+        std::ofstream out(files[i + 1], std::ios::binary);
+        out.write(reinterpret_cast<const char*>(b.psid.data()), static_cast<std::streamsize>(b.psid.size()));
+        if (!out) throw std::runtime_error("cannot write " + files[i + 1]);
+        report(files[i + 1], b);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veldrane_sidtune: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A tune in its readable notation (assets/music/sid/FORMAT.md), parsed and
+// compiled into the data the 6502 driver (player.asm) reads.
+// Used by veldrane_sidtune and by the tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TuneSong {
+    int speed1 = 6;            // ticks per even row (1 tick = 1/50 s)
+    int speed2 = 6;            // ticks per odd row
+    int volume = 15;           // master volume 0..15
+    int filter = 0;            // filter program at song start, 0 = none
+    std::vector<uint8_t> order[3];   // order list bytes per voice
+    int intro_rows = 0;        // rows before the loop point
+    int loop_rows = 0;         // rows of the looping part
+};
+
+struct CompiledTune {
+    std::string credit_key;    // key of the title in credits.txt, e.g. "sid.3"
+    std::string released;      // PSID released field
+    uint16_t load = 0x1000;    // load address
+    bool irq = false;          // init installs an interrupt handler; play address 0
+    bool data_first = false;   // tune data placed before the driver code
+    std::vector<TuneSong> songs;
+    std::string data_asm;      // acme source of the tune data
+};
+
+// Parses and compiles one tune source. Throws std::runtime_error with
+// "name:line: message" on any error.
+CompiledTune compile_tune(const std::string& text, const std::string& name);
+
+// Seconds of one song from the start to the end of its first pass.
+double song_seconds(const TuneSong& song);
+// Seconds of the looping part of one song.
+double loop_seconds(const TuneSong& song);
