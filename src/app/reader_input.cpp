@@ -1,15 +1,155 @@
 #include "app/reader_input.h"
 
+#include <algorithm>
+
+#include "app/clock.h"
 #include "app/platform.h"
 #include "app/veldrane.h"
+#include "render/transitions.h"
 
-// Stand-ins until the reader input lands.
-void clear_menu_selection(Veldrane&) {}
-void handle_buttons(Veldrane&) {}
-void handle_menu_click(Veldrane&) {}
-void poll_reader_input(Veldrane& v) {
-    v.input.mouse_x = display_mouse_x();
-    v.input.mouse_y = display_mouse_y();
-    v.input.mouse_button = display_mouse_left();
+namespace {
+
+enum : int { BUTTON_QUIT = 1, BUTTON_CHARTS, BUTTON_ARTICLES, BUTTON_RULES, BUTTON_HELP };
+
+const ButtonRect& button_rect(const Veldrane& v, int i) {
+    return v.input.active_skin == SKIN_GRUNGE ? v.buttons.button_rect_grunge[i] : v.buttons.button_rect_carbon[i];
 }
-void change_page(Veldrane&, int) {}
+
+bool button_hit(const Veldrane& v, int i) {
+    const ButtonRect& r = button_rect(v, i);
+    const ReaderInput& in = v.input;
+    return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
+}
+
+// A press no step has taken yet.
+bool fresh_press(const Veldrane& v) { return v.input.mouse_button != 0 && v.input.click_latch != 1; }
+
+void press_group_button(Veldrane& v, int i) {
+    int* selected = v.buttons.button_selected;
+    v.input.click_latch = 1;
+    std::fill(selected + 1, selected + 6, 0);
+    selected[i] = 1;
+    switch (i) {
+        case BUTTON_QUIT: v.quit_requested = 1; break;
+        case BUTTON_CHARTS: v.input.menu_set = 1; break;
+        case BUTTON_ARTICLES: v.input.menu_set = 2; break;
+        case BUTTON_RULES:
+            change_page(v, RULES_SLOT);
+            clear_menu_selection(v);
+            break;
+        case BUTTON_HELP:
+            change_page(v, HELP_SLOT);
+            clear_menu_selection(v);
+            break;
+        default: break;
+    }
+}
+
+void press_music_button(Veldrane& v, int i) {
+    int* selected = v.buttons.button_selected;
+    v.input.click_latch = 1;
+    std::fill(selected + BUTTON_MUSIC_1, selected + BUTTON_COUNT + 1, 0);
+    selected[BUTTON_MUTE] = 0;  // the music plays again
+    selected[i] = 1;
+    v.music.song_scroll_index = 1;
+    v.music.current_song = i - BUTTON_MUTE;
+    start_song(v, i - BUTTON_MUTE);
+}
+
+// The cell under the mouse: 0..9 in menu_cell_entry order, or -1. All bounds
+// are strict, so a point on a cell's edge hits nothing.
+int menu_cell_hit(const ReaderInput& in) {
+    int column = -1;
+    if (146 < in.mouse_x && in.mouse_x < 391) column = 0;
+    if (400 < in.mouse_x && in.mouse_x < 645) column = 1;
+    if (column < 0) return -1;
+    for (int row = 0; row < 5; ++row) {
+        const int top = 60 + 12 * row;
+        if (top < in.mouse_y && in.mouse_y < top + 12) return column * 5 + row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void clear_menu_selection(Veldrane& v) {
+    std::fill(std::begin(v.content.menu.menu_selected), std::end(v.content.menu.menu_selected), 0);
+}
+
+void change_page(Veldrane& v, int slot) {
+    wipe_out(v);
+    load_page(v.page, v.content.tables, slot);
+    wipe_in(v);
+}
+
+void handle_buttons(Veldrane& v) {
+    // Both keys are queried every frame, in this order.
+    if (key_newly_pressed(VK_F1)) v.input.active_skin = 1;
+    if (key_newly_pressed(VK_F2)) v.input.active_skin = 2;
+
+    int* selected = v.buttons.button_selected;
+    if (fresh_press(v)) {
+        for (int i = BUTTON_QUIT; i <= BUTTON_HELP; ++i) {
+            if (selected[i] == 0 && button_hit(v, i)) press_group_button(v, i);
+        }
+    }
+    // MUTE off is tested afresh after MUTE on, so one press never does both.
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 0 && button_hit(v, BUTTON_MUTE)) {
+        v.input.click_latch = 1;
+        xm_stop(v.xm);
+        selected[BUTTON_MUTE] = 1;
+    }
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 1 && button_hit(v, BUTTON_MUTE)) {
+        v.input.click_latch = 1;
+        xm_play(v.xm);  // the loaded tune again from its beginning
+        selected[BUTTON_MUTE] = 0;
+    }
+    if (fresh_press(v)) {
+        for (int i = BUTTON_MUSIC_1; i <= BUTTON_COUNT; ++i) {
+            if (selected[i] == 0 && button_hit(v, i)) press_music_button(v, i);
+        }
+    }
+    // The menu's button is lit again every frame, also right after RULES or HELP.
+    if (v.input.menu_set == 1) selected[BUTTON_CHARTS] = 1;
+    if (v.input.menu_set == 2) selected[BUTTON_ARTICLES] = 1;
+}
+
+void handle_menu_click(Veldrane& v) {
+    if (!fresh_press(v)) return;
+    v.input.click_latch = 1;  // a press no button took is used up here, hit or not
+    const int set = v.input.menu_set;
+    if (set != 1 && set != 2) return;
+    const int cell = menu_cell_hit(v.input);
+    if (cell < 0) return;
+    Menu& menu = v.content.menu;
+    if (cell == MENU_CELLS - 1) {
+        v.buttons.button_selected[BUTTON_CHARTS] = 0;
+        v.buttons.button_selected[BUTTON_ARTICLES] = 0;
+        v.input.menu_set = set + 1 > 2 ? 1 : set + 1;
+        return;
+    }
+    const int entry = menu_cell_entry[set][cell];
+    if (menu.menu_entry_enabled[entry] != 1 || menu.menu_selected[entry] != 0) return;
+    clear_menu_selection(v);
+    menu.menu_selected[entry] = 1;
+    v.buttons.button_selected[BUTTON_RULES] = 0;
+    v.buttons.button_selected[BUTTON_HELP] = 0;
+    change_page(v, entry);
+}
+
+void poll_reader_input(Veldrane& v) {
+    ReaderInput& in = v.input;
+    if (display_mouse_left() == 0 && in.click_latch == 1) in.click_latch = 0;
+    in.mouse_x = std::clamp(display_mouse_x(), 1, 789);  // the whole cursor stays on the screen
+    in.mouse_y = std::clamp(display_mouse_y(), 1, 589);
+    in.mouse_button = display_mouse_left();
+
+    // All four keys are queried every frame, in this order: End and Home
+    // together end at the top. None of them changes scroll_offset.
+    LoadedPage& p = v.page;
+    const int last_top = p.line_count - VISIBLE_LINES;
+    if (key_newly_pressed(VK_PRIOR) && p.top_line > 0) p.top_line = std::max(p.top_line - VISIBLE_LINES, 0);
+    if (key_newly_pressed(VK_NEXT) && p.top_line < last_top) p.top_line = std::min(p.top_line + VISIBLE_LINES, last_top);
+    if (key_newly_pressed(VK_END)) p.top_line = std::max(last_top, 0);
+    if (key_newly_pressed(VK_HOME)) p.top_line = 0;
+}

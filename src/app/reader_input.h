@@ -12,11 +12,26 @@ struct ReaderInput {
     int menu_set = 2;      // 1 charts menu, 2 articles menu
 };
 
+// The centre menu's ten cells for menu_set 1 and 2: left column rows 1..5,
+// right column rows 1..4, then the menu switch (right column, row 5), whose
+// selection flag is entry 21.
+constexpr int MENU_SWITCH = 21;
+constexpr int MENU_CELLS = 10;
+constexpr int menu_cell_entry[3][MENU_CELLS] = {
+    {},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, MENU_SWITCH},
+    {11, 13, 14, 15, 16, 17, 18, 19, 20, MENU_SWITCH},
+};
+constexpr int RULES_SLOT = 12;
+constexpr int HELP_SLOT = 10;
+
 void clear_menu_selection(Veldrane& v);
-// Reader frame step 4, before drawing: buttons, then menu cells.
+// Reader frame step 4, before drawing: buttons and skin keys, then menu cells.
+// The first of them to see a fresh press takes it and sets the click latch.
 void handle_buttons(Veldrane& v);
 void handle_menu_click(Veldrane& v);
-// After the present: samples the mouse and handles Page Up, Page Down, End, Home.
+// After the present: releases the latch, samples the mouse for the next frame
+// and handles Page Up, Page Down, End and Home.
 void poll_reader_input(Veldrane& v);
-// A page change: wipe out, load, wipe in.
+// A page change: wipe out, load the slot, wipe in.
 void change_page(Veldrane& v, int slot);

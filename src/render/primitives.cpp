@@ -4,6 +4,7 @@
 #include <cmath>
 
 void blend_rect(Framebuffer& fb, int x, int y, int w, int h, int alpha, int red, int green, int blue) {
+    if (alpha == 0) return;  // leaves every pixel as it is; most button glows are 0
     // Red and blue share one word, green another: no product exceeds 16 bits per channel.
     const uint32_t a = static_cast<uint32_t>(alpha);
     const uint32_t keep = 256 - a;
@@ -24,11 +25,17 @@ static void fill_span(Framebuffer& fb, int x, int y, int count, uint32_t colour)
     std::fill_n(&pixel_at(fb, x, y), count, colour);
 }
 
-static uint32_t rainbow(double t, double scale, double centre) {
-    const auto channel = [&](double phase) {
-        return static_cast<uint32_t>(std::nearbyint(std::sin(phase) * scale + centre));
-    };
-    return channel(0.01 * t) << 16 | channel(0.012 * t + 0.96) << 8 | channel(0.013 * t + 2.47);
+// One rainbow column from its three sines: scale 124 about 125 for the centre
+// row, 64 about 65 for the edge rows. The sines are shared by both.
+struct RainbowSines {
+    double r, g, b;
+};
+static RainbowSines rainbow_sines(double t) {
+    return {std::sin(0.01 * t), std::sin(0.012 * t + 0.96), std::sin(0.013 * t + 2.47)};
+}
+static uint32_t rainbow(const RainbowSines& s, double scale, double centre) {
+    const auto channel = [&](double sine) { return static_cast<uint32_t>(std::nearbyint(sine * scale + centre)); };
+    return channel(s.r) << 16 | channel(s.g) << 8 | channel(s.b);
 }
 
 void draw_line_band(Framebuffer& fb, double anim_clock, int y, int x, int width, int code) {
@@ -42,11 +49,14 @@ void draw_line_band(Framebuffer& fb, double anim_clock, int y, int x, int width,
     }
     if (code != 8) return;
     uint32_t* up = &pixel_at(fb, x, y - 1);
-    uint32_t* mid = &pixel_at(fb, x, y);
-    uint32_t* down = &pixel_at(fb, x, y + 1);
-    for (int k = 0; k <= width; ++k) {
-        const double t = anim_clock + k;
-        mid[k] = rainbow(t, 124.0, 125.0);
-        up[k] = down[k] = rainbow(t, 64.0, 65.0);
+    rainbow_colours(anim_clock, 0, width + 1, &pixel_at(fb, x, y), up);
+    std::copy_n(up, width + 1, &pixel_at(fb, x, y + 1));
+}
+
+void rainbow_colours(double anim_clock, int first, int end, uint32_t* centre, uint32_t* edge) {
+    for (int k = first; k < end; ++k) {
+        const RainbowSines sines = rainbow_sines(anim_clock + k);
+        centre[k] = rainbow(sines, 124.0, 125.0);
+        edge[k] = rainbow(sines, 64.0, 65.0);
     }
 }

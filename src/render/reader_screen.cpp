@@ -1,13 +1,222 @@
 #include "render/reader_screen.h"
 
-#include "app/veldrane.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
-// Stand-ins until the reader screen lands.
-void draw_buttons(Veldrane& v) { v.screen.cursor_shape = 1; }
-void draw_menu(Veldrane&) {}
-void draw_line_bands(Veldrane&, int) {}
-void draw_page_text(Veldrane&, int) {}
-void draw_scroll_bar(Veldrane&) {}
-void update_scroll_bar(Veldrane&) {}
-void draw_cursor(Veldrane&, int, int) {}
-void redraw_screen(Veldrane& v) { blit_skin(v.fb, v.skins, v.input.active_skin); }
+#include "app/veldrane.h"
+#include "render/primitives.h"
+
+namespace {
+
+// The text area: 33 rows of 12 pixels from y 175, 81 columns of 9 from x 23.
+constexpr int TEXT_TOP = 175;
+constexpr int TEXT_LEFT = 23;
+constexpr int LINE_PITCH = 12;
+constexpr int BAND_X = 20;
+constexpr int BAND_WIDTH = 750;
+constexpr int RAINBOW = 8;
+
+// The centre menu: columns at x 148 and 402, rows from y 60, text clipped to
+// x 146..649 and y 40..145.
+constexpr int MENU_LEFT_X = 148;
+constexpr int MENU_RIGHT_X = 402;
+constexpr int MENU_TOP = 60;
+constexpr int MENU_CLIP_LEFT = 146, MENU_CLIP_RIGHT = 649, MENU_CLIP_TOP = 40, MENU_CLIP_BOTTOM = 145;
+constexpr int MENU_BAR_WIDTH = 245;
+
+bool grunge(const Veldrane& v) { return v.input.active_skin == SKIN_GRUNGE; }
+
+int text_bottom(const Veldrane& v) { return grunge(v) ? 569 : 570; }
+
+void draw_button(Veldrane& v, int i) {
+    Buttons& b = v.buttons;
+    const ButtonRect& r = grunge(v) ? b.button_rect_grunge[i] : b.button_rect_carbon[i];
+    if (b.button_glow[i] > 0) b.button_glow[i] = std::max(b.button_glow[i] - 3, 0);
+    if (b.button_selected[i] == 1) {
+        // A selected button keeps its highlight: no glow, no hover cursor.
+        if (grunge(v)) blend_rect(v.fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
+        else blend_rect(v.fb, r.x, r.y, r.w, r.h, 95, 100, 150, 250);
+        return;
+    }
+    if (grunge(v)) blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 30, 50, 125);
+    else blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 50, 100, 250);
+    const ReaderInput& in = v.input;
+    if (r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h) {
+        v.screen.cursor_shape = 2;
+        if (in.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
+    }
+}
+
+void draw_menu_text(Veldrane& v, std::string_view text, int x, int y, int colour) {
+    draw_text(v.fb, v.font, text, x, y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT, MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 1, colour);
+}
+
+// One column of the menu: its labels, then a hover bar on every row, then the
+// selection bars, each blended over what came before. `cells` holds the
+// column's five entries (menu_cell_entry); the right column's fifth is the
+// menu switch, which shows a fixed text.
+void draw_menu_column(Veldrane& v, const int* cells, int x, bool with_switch) {
+    const Menu& menu = v.content.menu;
+    const ReaderInput& in = v.input;
+    for (int r = 0; r < 5; ++r) {
+        const int y = MENU_TOP + LINE_PITCH * r;
+        if (with_switch && r == 4) {
+            draw_menu_text(v, v.input.menu_set == 1 ? "> Articles Menu" : "> Charts Menu", x, y, 1);
+        } else if (menu.menu_entry_enabled[cells[r]] == 1) {
+            draw_menu_text(v, menu.menu_label[cells[r]], x, y, 2);
+        }
+    }
+    for (int r = 0; r < 5; ++r) {
+        const int c = MENU_TOP + 1 + LINE_PITCH * r;
+        const bool hovered = in.click_latch == 0 && x < in.mouse_x && in.mouse_x < x + MENU_BAR_WIDTH &&
+                             c < in.mouse_y && in.mouse_y < c + 10;
+        if (hovered) {
+            v.screen.cursor_shape = 2;
+            blend_rect(v.fb, x, c, MENU_BAR_WIDTH, 10, 125, 100, 100, 132);
+        } else {
+            blend_rect(v.fb, x, c, MENU_BAR_WIDTH, 10, 60, 100, 100, 100);
+        }
+    }
+    for (int r = 0; r < 5; ++r) {
+        if (menu.menu_selected[cells[r]] == 1)
+            blend_rect(v.fb, x, MENU_TOP + LINE_PITCH * r, MENU_BAR_WIDTH, 10, 90, 200, 100, 100);
+    }
+}
+
+// A line code's number value: a text that is not a number counts as 0.
+int band_code(char line_code) { return line_code >= '0' && line_code <= '9' ? line_code - '0' : 0; }
+
+// A code-8 band of `columns` pixels centred on row y from column x, from the
+// frame's rainbow colours.
+void draw_rainbow(Veldrane& v, int y, int x, int columns) {
+    ReaderScreen& s = v.screen;
+    if (s.rainbow_clock != v.timing.anim_clock) {  // a new frame (or the first: NaN)
+        s.rainbow_clock = v.timing.anim_clock;
+        s.rainbow_ready = 0;
+    }
+    if (s.rainbow_ready < columns) {
+        rainbow_colours(s.rainbow_clock, s.rainbow_ready, columns, s.rainbow_centre, s.rainbow_edge);
+        s.rainbow_ready = columns;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
+    std::memcpy(&pixel_at(v.fb, x, y - 1), s.rainbow_edge, bytes);
+    std::memcpy(&pixel_at(v.fb, x, y), s.rainbow_centre, bytes);
+    std::memcpy(&pixel_at(v.fb, x, y + 1), s.rainbow_edge, bytes);
+}
+
+}  // namespace
+
+void draw_buttons(Veldrane& v) {
+    v.screen.cursor_shape = 1;
+    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(v, i);
+}
+
+void draw_menu(Veldrane& v) {
+    const std::string& title = v.content.menu.menu_title;
+    const int title_x = 404 - static_cast<int>(std::nearbyint(9.0 * static_cast<double>(title.size()) / 2.0));
+    draw_menu_text(v, title, title_x, 42, 25);
+    const int set = v.input.menu_set;
+    if (set == 1 || set == 2) {
+        draw_menu_column(v, &menu_cell_entry[set][0], MENU_LEFT_X, false);
+        draw_menu_column(v, &menu_cell_entry[set][5], MENU_RIGHT_X, true);
+    }
+    // The two rainbow rules across the menu panel, x 144..651.
+    draw_rainbow(v, 57, 144, 508);
+    draw_rainbow(v, 122, 144, 508);
+}
+
+void draw_line_bands(Veldrane& v, int top) {
+    const LoadedPage& p = v.page;
+    for (int row = 0; row < VISIBLE_LINES && top + row < PAGE_ROWS; ++row) {
+        const int yc = TEXT_TOP + p.scroll_offset + LINE_PITCH * row + 6;
+        if (yc <= 192 || yc >= 569) continue;
+        const int code = band_code(p.row_line_code[static_cast<std::size_t>(top + row)]);
+        if (code == RAINBOW) draw_rainbow(v, yc, BAND_X, BAND_WIDTH + 1);
+        else draw_line_band(v.fb, v.timing.anim_clock, yc, BAND_X, BAND_WIDTH, code);
+    }
+}
+
+void draw_page_text(Veldrane& v, int top) {
+    const LoadedPage& p = v.page;
+    const int bottom = text_bottom(v);
+    for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
+        const int y = TEXT_TOP + p.scroll_offset + LINE_PITCH * row;
+        const std::size_t at = static_cast<std::size_t>(cell_index(top + row, 0));
+        const uint8_t* glyphs = &p.glyph_cell[at];
+        const uint8_t* styles = &p.style_cell[at];
+        const uint8_t* colours = &p.colour_cell[at];
+        // Plain lines inside the view paint whole cells; band lines and the
+        // partly hidden rows 0, 31 and 32 paint ink only.
+        const bool opaque = row >= 1 && row <= 30 && p.row_line_code[static_cast<std::size_t>(top + row)] == '0';
+        for (int c = 0; c < PAGE_COLUMNS; ++c) {
+            const int x = TEXT_LEFT + GLYPH_WIDTH * c;
+            if (opaque) draw_glyph_opaque_code(v.fb, v.font, glyphs[c], x, y, styles[c], colours[c]);
+            else draw_glyph_code(v.fb, v.font, glyphs[c], x, y, 0, 800, TEXT_BAND_TOP, bottom, styles[c], colours[c]);
+        }
+    }
+}
+
+void draw_scroll_bar(Veldrane& v) {
+    const LoadedPage& p = v.page;
+    if (p.line_count <= VISIBLE_LINES) return;
+    const int offset = static_cast<int>(std::nearbyint(361.0 / (p.line_count - VISIBLE_LINES) * p.top_line));
+    const int ty = 195 + offset;
+    const int glow = v.screen.scroll_glow;
+    if (grunge(v)) {
+        blend_rect(v.fb, 779, ty, 8, 19, 80, 100, 150, 250);
+        blend_rect(v.fb, 779, ty, 8, 19, glow, 100, 125, 200);
+    } else {
+        blend_rect(v.fb, 783, ty, 9, 19, 80, 50, 150, 250);
+        blend_rect(v.fb, 783, ty, 9, 19, glow, 100, 150, 250);
+    }
+}
+
+void update_scroll_bar(Veldrane& v) {
+    ReaderScreen& s = v.screen;
+    LoadedPage& p = v.page;
+    const ReaderInput& in = v.input;
+    const int dx = grunge(v) ? 0 : 5;
+    const double lines_per_pixel = (p.line_count - 32) / 352.0;
+    if (in.mouse_button == 0) s.scroll_drag = 0;
+    // A drag goes on wherever the mouse moves while the button stays down.
+    const bool hot = (775 + dx < in.mouse_x && in.mouse_x < 791 + dx && 200 < in.mouse_y && in.mouse_y < 561) ||
+                     s.scroll_drag == 1;
+    if (!hot) {
+        if (s.scroll_glow > 0) s.scroll_glow -= 5;
+        return;
+    }
+    if (p.line_count > 32) s.cursor_shape = 2;
+    if (in.mouse_button == 1 || s.scroll_drag == 1) s.cursor_shape = 1;  // the normal cursor while pressing
+    if (in.mouse_button == 1) {
+        s.scroll_drag = 1;
+        const int line = static_cast<int>(std::nearbyint((in.mouse_y - 200) * lines_per_pixel));
+        p.top_line = std::max(std::min(line, p.line_count - VISIBLE_LINES), 0);
+    }
+    if (s.scroll_glow < 125) s.scroll_glow += 5;
+}
+
+void draw_cursor(Veldrane& v, int x, int y) {
+    if (!(0 < y && y < 592 && 0 < x && x < 792)) return;
+    const uint32_t(*image)[11] = v.screen.cursor_shape == 1 ? v.cursors.normal : v.cursors.hover;
+    // The clamped mouse keeps the arrow on the screen; the limits below only
+    // matter for positions 790..791 and 590..591, which would write past it.
+    const int rows = std::min(11, SCREEN_HEIGHT - y);
+    const int cols = std::min(11, SCREEN_WIDTH - x);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (image[row][col] != 0) pixel_at(v.fb, x + col, y + row) = image[row][col];
+        }
+    }
+}
+
+void redraw_screen(Veldrane& v) {
+    blit_skin(v.fb, v.skins, v.input.active_skin);
+    draw_buttons(v);
+    draw_menu(v);
+    draw_line_bands(v, v.page.top_line);
+    draw_page_text(v, v.page.top_line);
+    if (v.buttons.button_selected[BUTTON_MUTE] != 1) spectrum_frame(v);
+    draw_song_scroller(v);
+}

@@ -1,0 +1,150 @@
+// One full reader frame against one plain frame copy, and the page load.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/veldrane.h"
+#include "render/primitives.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+struct Bench {
+    std::unique_ptr<Veldrane> v = std::make_unique<Veldrane>();
+    int longest_slot = 1;
+    Bench() {
+        scripted::reset();
+        start_up(*v);
+        convert_skin_region(v->skins, 0, 0, 799, 599, 0, 0);
+        int most = 0;
+        for (int slot = 1; slot < PAGE_SLOTS; ++slot) {
+            load_page(v->page, v->content.tables, slot);
+            if (v->page.line_count > most) {
+                most = v->page.line_count;
+                longest_slot = slot;
+            }
+        }
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+// The worst page the text area can show: every line 80 characters, every
+// second line a rainbow band, the others plain (whole opaque cells).
+void fill_worst_page(LoadedPage& p) {
+    p.line_count = 400;
+    for (int row = 0; row < p.line_count; ++row) {
+        for (int c = 1; c < PAGE_COLUMNS; ++c) {
+            const auto at = static_cast<std::size_t>(cell_index(row, c));
+            p.glyph_cell[at] = static_cast<uint8_t>('A' + (row + c) % 26);
+            p.colour_cell[at] = static_cast<uint8_t>(1 + (c % 30));
+            p.style_cell[at] = static_cast<uint8_t>(1 + (row % 2));
+        }
+        p.row_line_code[static_cast<std::size_t>(row)] = row % 2 ? '8' : '0';
+    }
+    p.top_line = 100;
+}
+
+// The reader frame's drawing steps, without the present.
+void compose_frame(Veldrane& v) {
+    blit_skin(v.fb, v.skins, v.input.active_skin);
+    draw_buttons(v);
+    draw_menu(v);
+    draw_line_bands(v, v.page.top_line);
+    draw_page_text(v, v.page.top_line);
+    if (v.buttons.button_selected[BUTTON_MUTE] == 0) spectrum_frame(v);
+    draw_song_scroller(v);
+    draw_scroll_bar(v);
+    update_scroll_bar(v);
+    draw_cursor(v, v.input.mouse_x, v.input.mouse_y);
+}
+
+// Nanoseconds of one 800 x 600 frame copy, for the ratio counter.
+double copy_ns() {
+    static std::vector<uint32_t> from(SCREEN_PIXELS, 1), to(SCREEN_PIXELS);
+    const int reps = 300;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) {
+        from[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i);
+        std::memcpy(to.data(), from.data(), SCREEN_PIXELS * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
+}
+
+void run_frames(benchmark::State& state, Veldrane& v) {
+    v.input.mouse_x = 300;  // over a menu row: hover bar and hover cursor
+    v.input.mouse_y = 90;
+    const auto t0 = std::chrono::steady_clock::now();
+    long frames = 0;
+    for (auto _ : state) {
+        compose_frame(v);
+        v.timing.anim_clock += 4.0;  // the rainbows move every frame
+        benchmark::DoNotOptimize(v.fb.pixels);
+        ++frames;
+    }
+    const double frame_ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(frames);
+    state.counters["frame_copies"] = frame_ns / copy_ns();
+}
+
+void BM_ReaderFrameLongestPage(benchmark::State& state) {
+    Veldrane& v = *bench().v;
+    load_page(v.page, v.content.tables, bench().longest_slot);
+    state.counters["lines"] = v.page.line_count;
+    run_frames(state, v);
+}
+BENCHMARK(BM_ReaderFrameLongestPage)->Unit(benchmark::kMicrosecond);
+
+void BM_ReaderFrameWorstPage(benchmark::State& state) {
+    Veldrane& v = *bench().v;
+    fill_worst_page(v.page);
+    run_frames(state, v);
+    load_page(v.page, v.content.tables, 11);
+}
+BENCHMARK(BM_ReaderFrameWorstPage)->Unit(benchmark::kMicrosecond);
+
+void BM_ReaderFrameCopy(benchmark::State& state) {
+    std::vector<uint32_t> from(SCREEN_PIXELS, 1), to(SCREEN_PIXELS);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), SCREEN_PIXELS * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReaderFrameCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLongestPage(benchmark::State& state) {
+    Veldrane& v = *bench().v;
+    for (auto _ : state) {
+        load_page(v.page, v.content.tables, bench().longest_slot);
+        benchmark::DoNotOptimize(v.page.line_count);
+    }
+    state.counters["lines"] = v.page.line_count;
+}
+BENCHMARK(BM_LoadLongestPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The page text alone, on the worst page: the part the glyph drawing decides.
+void BM_PageTextWorstPage(benchmark::State& state) {
+    Veldrane& v = *bench().v;
+    fill_worst_page(v.page);
+    for (auto _ : state) {
+        draw_page_text(v, v.page.top_line);
+        benchmark::DoNotOptimize(v.fb.pixels);
+    }
+    load_page(v.page, v.content.tables, 11);
+}
+BENCHMARK(BM_PageTextWorstPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
