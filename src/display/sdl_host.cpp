@@ -30,6 +30,8 @@ struct DisplayState {
     int mouse_x = 0;
     int mouse_y = 0;
     int left_button = 0;
+    bool left_pressed_in_pump = false;  // went down while this present handled its messages
+    bool left_release_pending = false;  // a click shorter than a frame: released at the next present
     int wheel = 0;
     int close_exits = 1;
     PictureRect picture{};
@@ -82,6 +84,15 @@ void release_key(KeyState& k) {
         k.down = false;
 }
 
+// The same for the left button: a click that goes down and up between two
+// frames is seen as down for one frame instead of not at all.
+void release_left_button() {
+    if (display.left_pressed_in_pump)
+        display.left_release_pending = true;
+    else
+        display.left_button = 0;
+}
+
 void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
@@ -110,11 +121,11 @@ void handle_event(const SDL_Event& e) {
     case SDL_KEYUP: release_key(display.keys[e.key.keysym.scancode]); break;
     case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 1;
+        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 1, display.left_pressed_in_pump = true;
         record_mouse(e.button.x, e.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 0;
+        if (e.button.button == SDL_BUTTON_LEFT) release_left_button();
         record_mouse(e.button.x, e.button.y);
         break;
     case SDL_MOUSEWHEEL:
@@ -127,6 +138,8 @@ void handle_event(const SDL_Event& e) {
 }
 
 void pump_events() {
+    if (display.left_release_pending) display.left_button = 0;
+    display.left_release_pending = display.left_pressed_in_pump = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
 }
