@@ -51,20 +51,6 @@ void fill_worst_page(LoadedPage& p) {
     p.top_line = 100;
 }
 
-// The reader frame's drawing steps, without the present.
-void compose_frame(Veldrane& v) {
-    blit_skin(v.fb, v.skins, v.input.active_skin);
-    draw_buttons(v);
-    draw_menu(v);
-    draw_line_bands(v, v.page.top_line);
-    draw_page_text(v, v.page.top_line);
-    if (v.buttons.button_selected[BUTTON_MUTE] == 0) spectrum_frame(v);
-    draw_song_scroller(v);
-    draw_scroll_bar(v);
-    update_scroll_bar(v);
-    draw_cursor(v, v.input.mouse_x, v.input.mouse_y);
-}
-
 // Nanoseconds of one 800 x 600 frame copy, for the ratio counter.
 double copy_ns() {
     static std::vector<uint32_t> from(SCREEN_PIXELS, 1), to(SCREEN_PIXELS);
@@ -85,7 +71,7 @@ void run_frames(benchmark::State& state, Veldrane& v) {
     const auto t0 = std::chrono::steady_clock::now();
     long frames = 0;
     for (auto _ : state) {
-        compose_frame(v);
+        draw_reader_frame(v);
         v.timing.anim_clock += 4.0;  // the rainbows move every frame
         benchmark::DoNotOptimize(v.fb.pixels);
         ++frames;

@@ -144,20 +144,7 @@ void reader_frame(Veldrane& v) {
     scroll_lines_by_wheel(v);
     handle_buttons(v);
     handle_menu_click(v);
-    blit_skin(v.fb, v.skins, v.input.active_skin);
-    draw_buttons(v);
-    draw_menu(v);
-    draw_line_bands(v, v.page.top_line);
-    draw_page_text(v, v.page.top_line);
-    if (v.buttons.button_selected[BUTTON_MUTE] == 0) spectrum_frame(v);
-    draw_song_scroller(v);
-    if (v.page.line_count > 32) {
-        draw_scroll_bar(v);
-        update_scroll_bar(v);
-    } else {
-        v.page.scroll_offset = 5;  // a page that fits rests 5 pixels down from the next frame on
-    }
-    draw_cursor(v, v.input.mouse_x, v.input.mouse_y);
+    draw_reader_frame(v);
     present(v);
     poll_reader_input(v);
     platform_sleep_ms(1);

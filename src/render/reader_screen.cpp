@@ -220,3 +220,14 @@ void redraw_screen(Veldrane& v) {
     if (v.buttons.button_selected[BUTTON_MUTE] != 1) spectrum_frame(v);
     draw_song_scroller(v);
 }
+
+void draw_reader_frame(Veldrane& v) {
+    redraw_screen(v);
+    if (v.page.line_count > 32) {
+        draw_scroll_bar(v);
+        update_scroll_bar(v);
+    } else {
+        v.page.scroll_offset = 5;  // a page that fits rests 5 pixels down from the next frame on
+    }
+    draw_cursor(v, v.input.mouse_x, v.input.mouse_y);
+}

@@ -40,3 +40,6 @@ void update_scroll_bar(Veldrane& v);
 void draw_cursor(Veldrane& v, int x, int y);
 // The frame without scroll bar and cursor, as the wipes show it.
 void redraw_screen(Veldrane& v);
+// The whole reader picture of one frame: redraw_screen, then the scroll bar
+// (or the short page's resting offset) and the cursor.
+void draw_reader_frame(Veldrane& v);
