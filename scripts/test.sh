@@ -16,4 +16,4 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The players' threads, checked for data races.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_TSAN=ON -DVELDRANE_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target veldrane_tests
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'Thread|Race|Stop'
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'XmPlayerTest|SidReplay|MusicControl|MusicRun'

@@ -16,6 +16,7 @@ void start_up(Veldrane& v) {
     init_loaded_page(v.page);
     load_page(v.page, v.content.tables, 11);  // the reader opens on the editorial
     record_sid_tunes(v.sid);
+    sid_prepare(v.sid_player);  // the emulation's first set-up is slow: not in the middle of the intro
     prepare_skins(v.skins, {asset_skin_grunge, asset_skin_grunge_size}, {asset_skin_carbon, asset_skin_carbon_size});
     build_font(v.font, asset_font_image, asset_font_image_size, asset_font_palette, asset_font_palette_size);
     BuiltinDataStream stream = builtin_data_stream();

@@ -1,12 +1,24 @@
+// Which of the four reader tunes plays.
 #include "music/music.h"
 
+#include "app/assets.h"
 #include "app/veldrane.h"
 
-void record_xm_modules(Music&) {}
-void set_bar_colours(Music&) {}
-void reset_bars(Music& music) {
-    for (double& top : music.bar_top) top = 147.0;
+void record_xm_modules(Music& music) {
+    const unsigned char* images[5] = {nullptr, asset_xm_1, asset_xm_2, asset_xm_3, asset_xm_4};
+    const std::size_t sizes[5] = {0, asset_xm_1_size, asset_xm_2_size, asset_xm_3_size, asset_xm_4_size};
+    for (int n = 1; n <= 4; ++n) {
+        music.xm_images[n] = images[n];
+        music.xm_sizes[n] = static_cast<int32_t>(sizes[n]);
+    }
 }
-void start_song(Veldrane&, int) {}
-void spectrum_frame(Veldrane&) {}
-void draw_song_scroller(Veldrane&) {}
+
+void start_song(Veldrane& v, int n) {
+    xm_stop(v.xm);
+    xm_free(v.xm);
+    if (n >= 1 && n <= 4) {
+        xm_load_from_memory(v.xm, v.music.xm_images[n], static_cast<std::size_t>(v.music.xm_sizes[n]));
+        xm_play(v.xm);
+    }
+    v.music.song_channels = xm_channel_count(v.xm);  // 0 when the load failed: the bars read nothing
+}

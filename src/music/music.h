@@ -1,20 +1,29 @@
 #pragma once
 // The reader's music: the four XM tunes, the song scroller and the note bars.
 #include <cstdint>
+#include <string_view>
 
 struct Veldrane;
+struct Framebuffer;
+struct Font;
+struct XmPlayer;
 
 constexpr int BAR_COUNT = 40;
+constexpr int BAR_PITCH = 12;     // pixels per bar; column 0 of each stays a gap
+constexpr int BAR_LEFT = 157;     // x of bar 0's pitch
+constexpr int BAR_BASE = 147;     // base row (Grunge rows)
+constexpr int BAR_CEILING = 131;  // the highest top a bar may reach
+constexpr int SCROLLER_CHARS = 58;  // characters handed to draw_text per frame
 
 struct Music {
     const uint8_t* xm_images[5] = {};  // 1..4
-    int32_t xm_sizes[5] = {};          // worked out at start-up
+    int32_t xm_sizes[5] = {};          // bytes, worked out at start-up
     int song_channels = 0;             // channel count of the module started last
     int current_song = 1;              // 1..4: which credit the scroller shows
     int song_scroll_index = 1;         // 1-based first character in the scroller window
-    double song_scroll_pos = 0.0;      // pixels the window moved left, 0..10
+    double song_scroll_pos = 0.0;      // pixels the window moved left, 0..10, whole numbers
     double bar_top[BAR_COUNT] = {};    // top row of each bar in Grunge rows; 147 is the base
-    uint32_t bar_colours_grunge[601] = {};
+    uint32_t bar_colours_grunge[601] = {};  // colour per screen row, 0x00RRGGBB
     uint32_t bar_colours_carbon[601] = {};
 };
 
@@ -22,9 +31,21 @@ struct Music {
 void record_xm_modules(Music& music);
 // Start-up: the two bar colour ramps.
 void set_bar_colours(Music& music);
+// Start-up: every bar at rest.
 void reset_bars(Music& music);
-// Stop, free, load and play song n (1..4).
+// Stop, free, load and play song n (1..4); a module that fails to load leaves
+// no module and song_channels 0. Called when the reader starts and by MUSIC n.
 void start_song(Veldrane& v, int n);
-// The note bars: bump from the channels heard now, then draw.
+
+// The note bars, each reader frame unless muted: bump from the channels heard
+// now, then draw.
 void spectrum_frame(Veldrane& v);
+// Pushes the bar of each channel's note (46..83 drive bars 1..38) and its neighbours.
+void bump_bars(Music& music, const XmPlayer& xm);
+// Sinks every bar by 2 and draws it; Carbon (active_skin other than 1) two rows lower.
+void draw_bars(Framebuffer& fb, Music& music, int active_skin);
+
+// The song scroller, each reader frame, muted or not: draws the window of the
+// current song's text and moves it one pixel left.
 void draw_song_scroller(Veldrane& v);
+void draw_song_scroller(Framebuffer& fb, const Font& font, Music& music, std::string_view text, int active_skin);

@@ -1,8 +1,168 @@
+// The XM player on libopenmpt. The mixer thread keeps about two seconds of
+// sound queued on the audio output and records the position each block starts
+// at; the program's thread works out which block is being heard from how much
+// is still queued, so the bars follow the sound and not the mixer. The two
+// seconds of lead let the mixer run at normal priority.
 #include "music/xm_player.h"
 
-int xm_load_from_memory(XmPlayer& player, const uint8_t*, std::size_t) { return player.loaded = 0; }
-int xm_play(XmPlayer&) { return 0; }
-void xm_stop(XmPlayer&) {}
-void xm_free(XmPlayer& player) { player.loaded = 0; }
-int xm_channel_count(const XmPlayer&) { return 0; }
-uint16_t xm_pattern_cell(const XmPlayer&, int) { return 0; }
+#include <libopenmpt/libopenmpt.h>
+
+#include <chrono>
+
+#include "app/platform.h"
+
+void XmModuleDeleter::operator()(openmpt_module* module) const { openmpt_module_destroy(module); }
+
+namespace {
+
+constexpr int LEAD_FRAMES = XM_LEAD_BLOCKS * XM_BLOCK_FRAMES;
+
+openmpt_module* open_module(const uint8_t* image, std::size_t size) {
+    if (image == nullptr || size == 0) return nullptr;
+    // The program writes no log: libopenmpt's messages and errors are dropped.
+    openmpt_module* module = openmpt_module_create_from_memory2(image, size, openmpt_log_func_silent, nullptr,
+                                                                openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (module != nullptr) openmpt_module_set_repeat_count(module, -1);  // the songs loop for as long as the reader runs
+    return module;
+}
+
+// libopenmpt counts notes from a C-0 one octave below the XM's C-0; key-off is 255 in both.
+uint8_t xm_note(uint8_t note) {
+    if (note == 255) return 255;
+    return note >= 13 && note <= 108 ? static_cast<uint8_t>(note - 12) : 0;
+}
+
+void copy_grid(XmPlayer& p, openmpt_module* m) {
+    const int32_t patterns = openmpt_module_get_num_patterns(m);
+    p.order_pattern.assign(static_cast<std::size_t>(openmpt_module_get_num_orders(m)), -1);
+    for (std::size_t o = 0; o < p.order_pattern.size(); ++o) {
+        const int32_t pattern = openmpt_module_get_order_pattern(m, static_cast<int32_t>(o));
+        if (pattern >= 0 && pattern < patterns) p.order_pattern[o] = pattern;  // skips the "+++" and "---" markers
+    }
+    p.pattern_start.assign(static_cast<std::size_t>(patterns), 0);
+    p.pattern_rows.assign(static_cast<std::size_t>(patterns), 0);
+    p.cells.clear();
+    for (int32_t pat = 0; pat < patterns; ++pat) {
+        const int32_t rows = openmpt_module_get_pattern_num_rows(m, pat);
+        p.pattern_start[static_cast<std::size_t>(pat)] = static_cast<int32_t>(p.cells.size());
+        p.pattern_rows[static_cast<std::size_t>(pat)] = rows;
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < p.channels; ++c) {
+                const uint8_t note = openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_NOTE);
+                const uint8_t ins = openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+                p.cells.push_back(static_cast<uint16_t>(ins << 8 | xm_note(note)));
+            }
+        }
+    }
+}
+
+uint32_t position_of(openmpt_module* m) {
+    const auto order = static_cast<uint32_t>(openmpt_module_get_current_order(m));
+    const auto row = static_cast<uint32_t>(openmpt_module_get_current_row(m));
+    return (order & 0xFFFF) << 16 | (row & 0xFFFF);
+}
+
+// Mixer thread (and xm_play before it starts): one block onto the output.
+bool mix_block(XmPlayer& p, int16_t* block) {
+    const int64_t queued = p.frames_queued.load(std::memory_order_relaxed);
+    const int64_t number = queued / XM_BLOCK_FRAMES;
+    p.block_position[number % XM_POSITION_SLOTS].store(position_of(p.module.get()), std::memory_order_relaxed);
+    const std::size_t got = openmpt_module_read_interleaved_stereo(p.module.get(), XM_RATE, XM_BLOCK_FRAMES, block);
+    for (std::size_t i = got * 2; i < XM_BLOCK_FRAMES * 2; ++i) block[i] = 0;
+    if (audio_queue(p.stream, block, XM_BLOCK_FRAMES) == 0) return false;
+    p.frames_queued.store(queued + XM_BLOCK_FRAMES, std::memory_order_release);  // publishes the position above
+    return true;
+}
+
+// Tops the queue up to the lead; bounded, so a broken output cannot spin it.
+void fill_lead(XmPlayer& p, int16_t* block) {
+    for (int n = 0; n < XM_LEAD_BLOCKS && audio_queued_frames(p.stream) < LEAD_FRAMES; ++n) {
+        if (!mix_block(p, block)) return;
+    }
+}
+
+void run_mixer(std::stop_token stop, XmPlayer* p) {
+    int16_t block[XM_BLOCK_FRAMES * 2];
+    while (!stop.stop_requested()) {
+        fill_lead(*p, block);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+int xm_load_from_memory(XmPlayer& p, const uint8_t* image, std::size_t size) {
+    xm_free(p);
+    openmpt_module* module = open_module(image, size);
+    if (module == nullptr) return 0;
+    p.module.reset(module);
+    p.image = image;
+    p.image_size = size;
+    p.mixed_from = 0;
+    p.channels = openmpt_module_get_num_channels(module);
+    copy_grid(p, module);
+    return 1;
+}
+
+int xm_play(XmPlayer& p) {
+    xm_stop(p);
+    if (!p.module) return 0;
+    if (p.mixed_from) {
+        // A fresh copy starts at order 0, row 0 with the default speed and tempo and no voices left over.
+        openmpt_module* fresh = open_module(p.image, p.image_size);
+        if (fresh == nullptr) return 0;
+        p.module.reset(fresh);
+        p.mixed_from = 0;
+    }
+    p.stream = audio_open(XM_RATE, 2);
+    if (p.stream == 0) return 0;
+    p.frames_queued.store(0, std::memory_order_relaxed);
+    int16_t block[XM_BLOCK_FRAMES * 2];
+    fill_lead(p, block);
+    p.mixed_from = 1;
+    audio_pause(p.stream, 0);
+    p.mixer = std::jthread(run_mixer, &p);
+    return 1;
+}
+
+void xm_stop(XmPlayer& p) {
+    if (p.stream == 0) return;
+    audio_pause(p.stream, 1);  // silent now; the mixer may still finish the block it is on
+    p.mixer.request_stop();
+    if (p.mixer.joinable()) p.mixer.join();
+    audio_close(p.stream);
+    p.stream = 0;
+}
+
+void xm_free(XmPlayer& p) {
+    xm_stop(p);
+    p.module.reset();
+    p.image = nullptr;
+    p.image_size = 0;
+    p.channels = 0;
+    p.order_pattern.clear();
+    p.pattern_start.clear();
+    p.pattern_rows.clear();
+    p.cells.clear();
+}
+
+int xm_channel_count(const XmPlayer& p) { return p.module ? p.channels : 0; }
+
+uint16_t xm_pattern_cell(const XmPlayer& p, int channel) {
+    if (p.stream == 0 || channel < 0 || channel >= p.channels) return 0;
+    // Queued frames are read after the total, so a block queued in between
+    // makes this one block early, never past the recorded ones.
+    const int64_t total = p.frames_queued.load(std::memory_order_acquire);
+    const int64_t heard = total - audio_queued_frames(p.stream);
+    const int64_t last = total / XM_BLOCK_FRAMES - 1;
+    if (last < 0) return 0;
+    int64_t number = (heard < 0 ? 0 : heard) / XM_BLOCK_FRAMES;
+    if (number > last) number = last;
+    const uint32_t position = p.block_position[number % XM_POSITION_SLOTS].load(std::memory_order_relaxed);
+    const auto order = static_cast<std::size_t>(position >> 16);
+    const auto row = static_cast<int32_t>(position & 0xFFFF);
+    if (order >= p.order_pattern.size() || p.order_pattern[order] < 0) return 0;
+    const auto pattern = static_cast<std::size_t>(p.order_pattern[order]);
+    if (row >= p.pattern_rows[pattern]) return 0;
+    return p.cells[static_cast<std::size_t>(p.pattern_start[pattern] + row * p.channels + channel)];
+}

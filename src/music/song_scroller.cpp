@@ -1,0 +1,23 @@
+// The one-line song scroller: the skin hint and the current song's credit,
+// moving one pixel left per frame in a 56-character clip window.
+#include "app/veldrane.h"
+#include "music/music.h"
+
+void draw_song_scroller(Framebuffer& fb, const Font& font, Music& m, std::string_view text, int active_skin) {
+    const auto start = static_cast<std::size_t>(m.song_scroll_index - 1);
+    const std::string_view window = start < text.size() ? text.substr(start, SCROLLER_CHARS) : std::string_view{};
+    const int y = active_skin == SKIN_GRUNGE ? 123 : 124;
+    draw_text(fb, font, window, 146 - static_cast<int>(m.song_scroll_pos), y, 146, 649, 40, 145, 2, 2);
+    m.song_scroll_pos += 1;
+    // One 9-pixel character per step; the very first, starting from 0, takes 10 frames.
+    if (m.song_scroll_pos > 9) {
+        m.song_scroll_index += 1;
+        if (m.song_scroll_index > static_cast<int>(text.size())) m.song_scroll_index = 1;
+        m.song_scroll_pos -= 9;
+    }
+}
+
+void draw_song_scroller(Veldrane& v) {
+    const int song = v.music.current_song >= 1 && v.music.current_song <= 4 ? v.music.current_song : 1;
+    draw_song_scroller(v.fb, v.font, v.music, v.content.texts.song_scroll_texts[song], v.input.active_skin);
+}
