@@ -11,16 +11,6 @@ namespace {
 
 enum : int { BUTTON_QUIT = 1, BUTTON_CHARTS, BUTTON_ARTICLES, BUTTON_RULES, BUTTON_HELP };
 
-const ButtonRect& button_rect(const Veldrane& v, int i) {
-    return v.input.active_skin == SKIN_GRUNGE ? v.buttons.button_rect_grunge[i] : v.buttons.button_rect_carbon[i];
-}
-
-bool button_hit(const Veldrane& v, int i) {
-    const ButtonRect& r = button_rect(v, i);
-    const ReaderInput& in = v.input;
-    return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
-}
-
 // A press no step has taken yet.
 bool fresh_press(const Veldrane& v) { return v.input.mouse_button != 0 && v.input.click_latch != 1; }
 
@@ -71,6 +61,16 @@ int menu_cell_hit(const ReaderInput& in) {
 }
 
 }  // namespace
+
+const ButtonRect& button_rect(const Veldrane& v, int i) {
+    return v.input.active_skin == SKIN_GRUNGE ? v.buttons.button_rect_grunge[i] : v.buttons.button_rect_carbon[i];
+}
+
+bool button_hit(const Veldrane& v, int i) {
+    const ButtonRect& r = button_rect(v, i);
+    const ReaderInput& in = v.input;
+    return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
+}
 
 void clear_menu_selection(Veldrane& v) {
     std::fill(std::begin(v.content.menu.menu_selected), std::end(v.content.menu.menu_selected), 0);

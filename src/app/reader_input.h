@@ -2,6 +2,7 @@
 // The user's keys and mouse in the reader: buttons, centre menu, skin keys,
 // Page Up/Down, Home and End, all clicks through one click latch.
 struct Veldrane;
+struct ButtonRect;
 
 struct ReaderInput {
     int mouse_x = 0;       // Framebuffer pixels, sampled once per frame, clamped to 1..789
@@ -24,6 +25,12 @@ constexpr int menu_cell_entry[3][MENU_CELLS] = {
 };
 constexpr int RULES_SLOT = 12;
 constexpr int HELP_SLOT = 10;
+
+// Button i's rectangle in the active skin.
+const ButtonRect& button_rect(const Veldrane& v, int i);
+// The mouse strictly inside button i: a point on its edge is outside. Used by
+// the clicks and by the hover glow alike.
+bool button_hit(const Veldrane& v, int i);
 
 void clear_menu_selection(Veldrane& v);
 // Reader frame step 4, before drawing: buttons and skin keys, then menu cells.

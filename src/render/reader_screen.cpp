@@ -28,11 +28,9 @@ constexpr int MENU_BAR_WIDTH = 245;
 
 bool grunge(const Veldrane& v) { return v.input.active_skin == SKIN_GRUNGE; }
 
-int text_bottom(const Veldrane& v) { return grunge(v) ? 569 : 570; }
-
 void draw_button(Veldrane& v, int i) {
     Buttons& b = v.buttons;
-    const ButtonRect& r = grunge(v) ? b.button_rect_grunge[i] : b.button_rect_carbon[i];
+    const ButtonRect& r = button_rect(v, i);
     if (b.button_glow[i] > 0) b.button_glow[i] = std::max(b.button_glow[i] - 3, 0);
     if (b.button_selected[i] == 1) {
         // A selected button keeps its highlight: no glow, no hover cursor.
@@ -42,10 +40,9 @@ void draw_button(Veldrane& v, int i) {
     }
     if (grunge(v)) blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 30, 50, 125);
     else blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 50, 100, 250);
-    const ReaderInput& in = v.input;
-    if (r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h) {
+    if (button_hit(v, i)) {
         v.screen.cursor_shape = 2;
-        if (in.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
+        if (v.input.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
     }
 }
 
@@ -140,7 +137,7 @@ void draw_line_bands(Veldrane& v, int top) {
 
 void draw_page_text(Veldrane& v, int top) {
     const LoadedPage& p = v.page;
-    const int bottom = text_bottom(v);
+    const int bottom = text_panel_bottom(v.input.active_skin);
     for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
         const int y = TEXT_TOP + p.scroll_offset + LINE_PITCH * row;
         const std::size_t at = static_cast<std::size_t>(cell_index(top + row, 0));

@@ -14,7 +14,7 @@ constexpr int WIPE_TOP = 192;
 static void wipe_step(Veldrane& v, int off) {
     v.timing.frame_start = seconds_clock();
     redraw_screen(v);
-    const int bottom = v.input.active_skin == SKIN_GRUNGE ? 569 : 570;
+    const int bottom = text_panel_bottom(v.input.active_skin);
     for (int i = 0; i <= off; i += 2) {
         for (int y = WIPE_TOP; y <= bottom; ++y) {
             pixel_at(v.fb, WIPE_LEFT + i, y) = 0;
