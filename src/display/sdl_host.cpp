@@ -12,11 +12,30 @@
 
 namespace {
 
-struct KeyState {
+// A key or the left button. Events arrive only while a present handles its
+// messages, so one that goes down and up within the same handling would
+// never be seen down: its release waits for the next present.
+struct Switch {
     bool down = false;
-    bool pressed = false;          // went down since the previous query
-    bool release_pending = false;  // let go before the press was seen
+    bool pressed = false;          // went down since the previous key query
+    bool went_down = false;        // went down in the current message handling
+    bool release_pending = false;  // let go in the same handling
 };
+
+void switch_down(Switch& s) { s = {true, true, true, false}; }
+
+void switch_up(Switch& s) {
+    if (s.went_down)
+        s.release_pending = true;
+    else
+        s.down = false;
+}
+
+// At the start of each message handling: releases held back from the last one.
+void settle(Switch& s) {
+    if (s.release_pending) s.down = false;
+    s.went_down = s.release_pending = false;
+}
 
 struct DisplayState {
     SDL_Window* window = nullptr;
@@ -29,14 +48,12 @@ struct DisplayState {
     int active = 1;  // frames are shown only while the window has focus
     int mouse_x = 0;
     int mouse_y = 0;
-    int left_button = 0;
-    bool left_pressed_in_pump = false;  // went down while this present handled its messages
-    bool left_release_pending = false;  // a click shorter than a frame: released at the next present
+    Switch left_button;
     int wheel = 0;
     int close_exits = 1;
     PictureRect picture{};
     std::chrono::steady_clock::time_point next_frame{};
-    KeyState keys[SDL_NUM_SCANCODES];
+    Switch keys[SDL_NUM_SCANCODES];
 };
 
 DisplayState display;
@@ -75,24 +92,6 @@ SDL_Scancode scancode_of(int key) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
-// Events arrive only between frames, so a quick tap can go down and up
-// before any query: it then reads as a new press once, and is let go after.
-void release_key(KeyState& k) {
-    if (k.pressed)
-        k.release_pending = true;
-    else
-        k.down = false;
-}
-
-// The same for the left button: a click that goes down and up between two
-// frames is seen as down for one frame instead of not at all.
-void release_left_button() {
-    if (display.left_pressed_in_pump)
-        display.left_release_pending = true;
-    else
-        display.left_button = 0;
-}
-
 void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
@@ -116,16 +115,16 @@ void handle_window_event(const SDL_WindowEvent& e) {
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
-        if (!e.key.repeat) display.keys[e.key.keysym.scancode] = {true, true, false};
+        if (!e.key.repeat) switch_down(display.keys[e.key.keysym.scancode]);
         break;
-    case SDL_KEYUP: release_key(display.keys[e.key.keysym.scancode]); break;
+    case SDL_KEYUP: switch_up(display.keys[e.key.keysym.scancode]); break;
     case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) display.left_button = 1, display.left_pressed_in_pump = true;
+        if (e.button.button == SDL_BUTTON_LEFT) switch_down(display.left_button);
         record_mouse(e.button.x, e.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) release_left_button();
+        if (e.button.button == SDL_BUTTON_LEFT) switch_up(display.left_button);
         record_mouse(e.button.x, e.button.y);
         break;
     case SDL_MOUSEWHEEL:
@@ -138,8 +137,8 @@ void handle_event(const SDL_Event& e) {
 }
 
 void pump_events() {
-    if (display.left_release_pending) display.left_button = 0;
-    display.left_release_pending = display.left_pressed_in_pump = false;
+    settle(display.left_button);
+    for (Switch& key : display.keys) settle(key);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
 }
@@ -248,10 +247,9 @@ double platform_seconds() {
 uint16_t platform_key_state(int key) {
     const SDL_Scancode code = scancode_of(key);
     if (code == SDL_SCANCODE_UNKNOWN) return 0;
-    KeyState& k = display.keys[code];
+    Switch& k = display.keys[code];
     const uint16_t word = static_cast<uint16_t>((k.down ? 0x8000 : 0) | (k.pressed ? 1 : 0));
     k.pressed = false;
-    if (k.release_pending) k.down = k.release_pending = false;
     return word;
 }
 
@@ -299,7 +297,7 @@ int display_present(const uint32_t* pixels) {
 
 int display_mouse_x() { return display.mouse_x; }
 int display_mouse_y() { return display.mouse_y; }
-int display_mouse_left() { return display.left_button; }
+int display_mouse_left() { return display.left_button.down ? 1 : 0; }
 int display_wheel() { return display.wheel; }
 
 void display_close() {
