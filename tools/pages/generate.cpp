@@ -757,6 +757,19 @@ std::string places_moved(const ChartRow& row) {
     return std::to_string(d < 0 ? -d : d);
 }
 
+// A chart row's field as the page variables name it; false for an unknown field.
+bool chart_row_field(const ChartRow& row, const std::string& field, std::string& value) {
+    if (field == "points") value = std::to_string(row.points);
+    else if (field == "releases") value = std::to_string(row.releases);
+    else if (field == "move") value = movement_text(row);
+    else if (field == "nukes") value = std::to_string(row.nukes);
+    else if (field == "firsts") value = std::to_string(row.firsts);
+    else if (field == "previous") value = std::to_string(row.previous_rank);
+    else if (field == "places") value = places_moved(row);
+    else return false;
+    return true;
+}
+
 bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, std::string& value) {
     const std::vector<ChartRow> chart = compute_chart(d.world, scope);
     if (rest == "groups") {
@@ -793,16 +806,11 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
         return false;
     const ChartRow& row = chart[static_cast<std::size_t>(rank - 1)];
     const std::string field = rest.substr(dot + 1);
-    if (field == "name") value = row.group;
-    else if (field == "points") value = std::to_string(row.points);
-    else if (field == "releases") value = std::to_string(row.releases);
-    else if (field == "move") value = movement_text(row);
-    else if (field == "nukes") value = std::to_string(row.nukes);
-    else if (field == "firsts") value = std::to_string(row.firsts);
-    else if (field == "previous") value = std::to_string(row.previous_rank);
-    else if (field == "places") value = places_moved(row);
-    else return false;
-    return true;
+    if (field == "name") {
+        value = row.group;
+        return true;
+    }
+    return chart_row_field(row, field, value);
 }
 
 bool group_variable(const IssueData& d, const std::string& rest, std::string& value) {
@@ -824,16 +832,11 @@ bool group_variable(const IssueData& d, const std::string& rest, std::string& va
         const std::string field = tail.substr(dot + 1);
         for (const ChartRow& row : compute_chart(d.world, scope)) {
             if (row.group != g.name) continue;
-            if (field == "rank") value = std::to_string(row.rank);
-            else if (field == "points") value = std::to_string(row.points);
-            else if (field == "releases") value = std::to_string(row.releases);
-            else if (field == "move") value = movement_text(row);
-            else if (field == "nukes") value = std::to_string(row.nukes);
-            else if (field == "firsts") value = std::to_string(row.firsts);
-            else if (field == "previous") value = std::to_string(row.previous_rank);
-            else if (field == "places") value = places_moved(row);
-            else return false;
-            return true;
+            if (field == "rank") {
+                value = std::to_string(row.rank);
+                return true;
+            }
+            return chart_row_field(row, field, value);
         }
         // Not in that chart: no releases in the period.
         if (field == "points" || field == "releases" || field == "nukes" || field == "firsts") {

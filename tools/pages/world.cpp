@@ -116,13 +116,18 @@ const Group* World::find_group(const std::string& name) const {
     return nullptr;
 }
 
+// The file's data lines, or an error naming the file when it cannot be read.
+bool read_data_file(const std::string& path, std::vector<std::pair<int, std::string>>& lines,
+                    std::vector<Diagnostic>& errors) {
+    if (data_lines(path, lines)) return true;
+    errors.push_back({path, 0, 0, "cannot read the file"});
+    return false;
+}
+
 bool read_key_values(const std::string& path, std::map<std::string, std::string>& out,
                      std::vector<Diagnostic>& errors) {
     std::vector<std::pair<int, std::string>> lines;
-    if (!data_lines(path, lines)) {
-        errors.push_back({path, 0, 0, "cannot read the file"});
-        return false;
-    }
+    if (!read_data_file(path, lines, errors)) return false;
     bool ok = true;
     for (const auto& [n, t] : lines) {
         const std::size_t eq = t.find('=');
@@ -200,10 +205,7 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
 bool load_groups(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/groups.txt";
     std::vector<std::pair<int, std::string>> lines;
-    if (!data_lines(path, lines)) {
-        errors.push_back({path, 0, 0, "cannot read the file"});
-        return false;
-    }
+    if (!read_data_file(path, lines, errors)) return false;
     bool ok = true;
     for (const auto& [n, t] : lines) {
         const auto f = split(t, '|');
@@ -239,10 +241,7 @@ bool load_groups(const std::string& dir, World& world, std::vector<Diagnostic>& 
 bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/rules.txt";
     std::vector<std::pair<int, std::string>> lines;
-    if (!data_lines(path, lines)) {
-        errors.push_back({path, 0, 0, "cannot read the file"});
-        return false;
-    }
+    if (!read_data_file(path, lines, errors)) return false;
     bool ok = true;
     for (const auto& [n, t] : lines) {
         const auto f = split(t, '|');
@@ -286,10 +285,7 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
 bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/releases.txt";
     std::vector<std::pair<int, std::string>> lines;
-    if (!data_lines(path, lines)) {
-        errors.push_back({path, 0, 0, "cannot read the file"});
-        return false;
-    }
+    if (!read_data_file(path, lines, errors)) return false;
     bool ok = true;
     auto bad = [&](int n, const std::string& m) {
         errors.push_back({path, n, 1, m});
