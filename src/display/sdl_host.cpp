@@ -42,7 +42,6 @@ struct DisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     RowConverter converter = nullptr;
-    int bytes_per_pixel = 0;
     int width = 0;
     int height = 0;
     int active = 1;  // frames are shown only while the window has focus
@@ -50,7 +49,6 @@ struct DisplayState {
     int mouse_y = 0;
     Switch left_button;
     int wheel = 0;
-    int close_exits = 1;
     PictureRect picture{};
     std::chrono::steady_clock::time_point next_frame{};
     Switch keys[SDL_NUM_SCANCODES];
@@ -156,7 +154,6 @@ bool choose_texture_format(Uint32& chosen) {
         RowConverter converter = choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
         if (converter) {
             display.converter = converter;
-            display.bytes_per_pixel = converter_bytes_per_pixel(converter);
             chosen = format;
             return true;
         }
@@ -263,7 +260,9 @@ void platform_message_box(const char* caption, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
-void display_set_close_exits(int flag) { display.close_exits = flag; }
+// The program turns the host's own exit off before opening, and this host has
+// none: close requests and Escape messages never end it.
+void display_set_close_exits(int) {}
 
 // Only "ask nothing, full screen" is ever asked for, so there is no dialog
 // and no windowed mode to set up.
