@@ -63,15 +63,13 @@ constexpr std::chrono::nanoseconds frame_interval{16'666'667};
 void on_termination(int) { termination_signal = 1; }
 
 // SDL would turn these signals into a quit event, which the program ignores
-// like any close request; catch them ourselves so they end the run.
+// like any close request; catch them ourselves so they end the run. (A
+// Windows GUI program never receives either.)
 struct SignalSetup {
     SignalSetup() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        struct sigaction action {};
-        action.sa_handler = on_termination;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        std::signal(SIGINT, on_termination);
+        std::signal(SIGTERM, on_termination);
     }
 } signal_setup;
 
