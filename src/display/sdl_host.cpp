@@ -246,8 +246,10 @@ bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
 
+// Owned by the full-screen window: the box shows above it, and the window has
+// the keys again once the box is closed.
 void platform_message_box(const char* caption, const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window);
 }
 
 // The program turns the host's own exit off before opening, and this host has
