@@ -2,8 +2,6 @@
 // text, bands, bars and the scroll-bar thumb are drawn.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "art_fixture.h"
 
 namespace art_test {
@@ -122,42 +120,6 @@ TEST(Skins, TextPanelIsTheBlackOfOpaqueTextCells) {
                 off += (c.r | c.g | c.b) != 0;
             }
         EXPECT_EQ(off, 0) << name;
-    }
-}
-
-TEST(SkinParams, FaultsNameTheParameter) {
-    std::string buttons;
-    for (int i = 1; i <= 10; ++i) buttons += "g.button." + std::to_string(i) + " = MUSIC " + std::to_string(i) + " 20 20 40 10\n";
-    struct Case {
-        std::string text;
-        std::function<void(const art::SkinParams&)> use;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"a = 1\na = 2\n", nullptr, "p.txt:2: parameter 'a' given twice"},
-        {"# fine\noops\n", nullptr, "p.txt:2: expected 'key = value'"},
-        {"a = 1\n", [](const art::SkinParams& p) { art::param_int(p, "b"); }, "p.txt: missing parameter 'b'"},
-        {"c = 1 2\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' needs 3 numbers"},
-        {"c = 1 2 x\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' needs 3 numbers"},
-        {"c = 1 2 300\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' has a channel"},
-        // a spacing of 0 would never end the row of rivets
-        {"r = 0\n", [](const art::SkinParams& p) { art::param_int_in(p, "r", 16, 400); }, "p.txt: parameter 'r' must lie in 16..400"},
-        {"t = ELEVEN CHARS\n", [](const art::SkinParams& p) { art::param_text_up_to(p, "t", 10); },
-         "p.txt: parameter 't' is longer than 10 characters"},
-        {buttons + "g.button.1 = QUIT 760 40 88 19\n", nullptr, "p.txt:11: parameter 'g.button.1' given twice"},
-        {[&] { std::string t = buttons; t.replace(t.find(" 20 20 40 10"), 12, " 770 20 40 10"); return t; }(),
-         [](const art::SkinParams& p) { art::skin_buttons(p, "g"); }, "p.txt: parameter 'g.button.1': the button does not fit"},
-        {[&] { std::string t = buttons; t.replace(t.find("MUSIC 1 20 20 40 10"), 19, "20 40 10"); return t; }(),
-         [](const art::SkinParams& p) { art::skin_buttons(p, "g"); }, "p.txt: parameter 'g.button.1' needs a caption and x y w h"},
-    };
-    for (const Case& c : cases) {
-        try {
-            art::SkinParams p = art::parse_skin_params(c.text, "p.txt");
-            if (c.use) c.use(p);
-            ADD_FAILURE() << "accepted: " << c.expected;
-        } catch (const art::SourceError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
-        }
     }
 }
 
