@@ -33,10 +33,8 @@ std::string refusal(const std::string& name, const std::string& text) {
             art::build_intro_font(art::parse_glyph_source(text, name, art::INTRO_DESIGN, art::INTRO_DESIGN));
         } else {
             art::SkinParams p = art::parse_skin_params(text, name);
-            art::GlyphSource mini = art::load_glyph_source(source_dir() + "/mini_font.txt", art::MINI_W, art::MINI_H);
-            art::SkinFonts fonts{&reader_font(), &intro_font(), &mini};
-            art::make_grunge(p, fonts);
-            art::make_carbon(p, fonts);
+            art::paint_grunge(p, skin_fonts());
+            art::paint_carbon(p, skin_fonts());
         }
     } catch (const art::SourceError& e) {
         return e.what();

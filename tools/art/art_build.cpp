@@ -81,7 +81,7 @@ ArtFiles generate_art(const std::string& source_dir) {
 
     SkinFonts fonts{&reader, &intro, &mini_src};
     for (int skin = 1; skin <= 2; ++skin) {
-        Skin s = skin == 1 ? make_grunge(params, fonts) : make_carbon(params, fonts);
+        Skin s = reduce_skin(skin == 1 ? paint_grunge(params, fonts) : paint_carbon(params, fonts));
         std::vector<uint8_t> bytes = palette_bytes(s.palette);
         bytes.insert(bytes.end(), s.image.pixels.begin(), s.image.pixels.end());
         std::string name = skin == 1 ? "skin_grunge" : "skin_carbon";

@@ -2,7 +2,6 @@
 // magazine's name as a banner across the top.
 #include <algorithm>
 
-#include "quantize.h"
 #include "skins.h"
 
 namespace art {
@@ -140,7 +139,7 @@ void banner(Canvas& c, const CarbonLook& k, const IntroFont& font, const std::st
 
 }  // namespace
 
-Skin make_carbon(const SkinParams& p, const SkinFonts& f) {
+Canvas paint_carbon(const SkinParams& p, const SkinFonts& f) {
     CarbonLook k{param_rgb(p, "carbon.weave_dark"), param_rgb(p, "carbon.weave_light"), param_rgb(p, "carbon.panel"),
                  param_rgb(p, "carbon.accent"),     param_rgb(p, "carbon.caption"),     param_rgb(p, "carbon.face"),
                  param_int(p, "carbon.seed")};
@@ -186,10 +185,7 @@ Skin make_carbon(const SkinParams& p, const SkinFonts& f) {
     draw_mini_text(c, *f.mini, foot, 24, 589, shade(k.caption, -60));
     std::string tag = param_text(p, "carbon.tag");
     draw_mini_text(c, *f.mini, tag, 776 - mini_text_width(*f.mini, tag), 589, k.accent);
-
-    Skin s;
-    quantize(c, s.image, s.palette);
-    return s;
+    return c;
 }
 
 }  // namespace art

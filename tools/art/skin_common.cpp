@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quantize.h"
 #include "source_text.h"
 
 namespace art {
@@ -47,6 +48,12 @@ void check_caption_fits(const ButtonFace& b, int w, int h, int margin_x, int mar
     if (w > room_w || h > room_h)
         fail(b.where, "the caption " + quoted(b.caption) + " takes " + std::to_string(w) + " x " + std::to_string(h) +
                           " pixels; the face leaves room for " + std::to_string(room_w) + " x " + std::to_string(room_h));
+}
+
+Skin reduce_skin(const Canvas& c) {
+    Skin s;
+    quantize(c, s.image, s.palette);
+    return s;
 }
 
 void scroller_and_bar_strip(Canvas& c, int scroller_top, int bar_shift, Rgb base) {

@@ -1,7 +1,6 @@
 // The Grunge skin: dark blue-grey steel plates, rivets, scratches and rust.
 #include <algorithm>
 
-#include "quantize.h"
 #include "skins.h"
 
 namespace art {
@@ -172,7 +171,7 @@ void button_face(Canvas& c, const GrungeLook& g, const SkinFonts& f, const Butto
 
 }  // namespace
 
-Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
+Canvas paint_grunge(const SkinParams& p, const SkinFonts& f) {
     GrungeLook g{param_rgb(p, "grunge.steel"), param_rgb(p, "grunge.panel"), param_rgb(p, "grunge.rust"),
                  param_rgb(p, "grunge.caption"), param_rgb(p, "grunge.face"), param_int(p, "grunge.seed")};
     Canvas c = make_canvas(SKIN_W, SKIN_H, g.steel);
@@ -219,10 +218,7 @@ Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
     std::string foot = param_text(p, "grunge.footer");
     draw_mini_text(c, *f.mini, foot, 30, 587, {8, 9, 12});
     draw_mini_text(c, *f.mini, foot, 29, 586, shade(g.caption, -40));
-
-    Skin s;
-    quantize(c, s.image, s.palette);
-    return s;
+    return c;
 }
 
 }  // namespace art

@@ -28,8 +28,12 @@ struct Skin {
     Palette palette;
 };
 
-Skin make_grunge(const SkinParams& p, const SkinFonts& fonts);
-Skin make_carbon(const SkinParams& p, const SkinFonts& fonts);
+// The skins in true colour; they throw SourceError for a caption that does
+// not fit its face.
+Canvas paint_grunge(const SkinParams& p, const SkinFonts& fonts);
+Canvas paint_carbon(const SkinParams& p, const SkinFonts& fonts);
+// A painted skin reduced to its own 256 colours.
+Skin reduce_skin(const Canvas& c);
 
 // The strip under the menu where the song scroller runs and the note bars
 // stand: black, with a faint base line under the 40 bars and a tick at each
