@@ -3,7 +3,7 @@
 // program's thread; only the callback runs elsewhere.
 #include <SDL.h>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace {
 

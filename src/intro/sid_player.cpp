@@ -9,7 +9,7 @@
 #include <sidplayfp/builders/residfp.h>
 #include <sidplayfp/sidplayfp.h>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 struct SidEngine {
     ReSIDfpBuilder builder{"veldrane"};

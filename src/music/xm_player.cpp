@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 void XmModuleDeleter::operator()(openmpt_module* module) const { openmpt_module_destroy(module); }
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "intro/sid_player.h"
 #include "music/xm_player.h"
 #include "music_fixture.h"
