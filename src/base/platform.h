@@ -37,6 +37,14 @@ bool platform_termination_requested();
 // after display_open.
 void platform_hide_pointer();
 
+// Start-up work that need not hold up the window (the SID emulation's first
+// set-up): the host runs work(arg) on a thread of its own, or at once where
+// it has none. platform_finish_work returns once the work is done, also when
+// called again; the program calls it before it uses or frees arg. One piece
+// of work at a time.
+void platform_begin_work(void (*work)(void* arg), void* arg);
+void platform_finish_work();
+
 // Shows an error to the user (a modal box). Called by the SID replay when its
 // audio output fails.
 void platform_message_box(const char* caption, const char* text);

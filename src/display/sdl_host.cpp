@@ -56,6 +56,7 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
+std::thread start_up_work;  // see platform_begin_work
 
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
@@ -255,6 +256,15 @@ void platform_sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+void platform_begin_work(void (*work)(void*), void* arg) {
+    platform_finish_work();
+    start_up_work = std::thread(work, arg);
+}
+
+void platform_finish_work() {
+    if (start_up_work.joinable()) start_up_work.join();
+}
 
 void platform_message_box(const char* caption, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);

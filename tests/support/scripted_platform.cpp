@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <thread>
 #include <cmath>
 
 #include "base/platform.h"
@@ -34,6 +35,7 @@ struct Machine {
     bool audio_available = true;
     int device_frames = 1024;
     bool terminated = false;
+    bool work_on_thread = false;
     bool open = false;
     bool pointer_hidden = false;
     int presents = 0;
@@ -48,6 +50,7 @@ struct Machine {
 };
 
 Machine machine;
+std::thread work;  // start-up work when it runs on a thread
 
 void apply(const Event& e) {
     switch (e.kind) {
@@ -132,6 +135,7 @@ void set_display_fails(bool fails) { machine.display_fails = fails; }
 void set_audio_available(bool available) { machine.audio_available = available; }
 void set_audio_device_frames(int frames) { machine.device_frames = frames; }
 void request_termination() { machine.terminated = true; }
+void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
 void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
@@ -167,6 +171,18 @@ void platform_sleep_ms(int ms) {
 
 bool platform_termination_requested() { return machine.terminated; }
 void platform_hide_pointer() { machine.pointer_hidden = true; }
+
+void platform_begin_work(void (*task)(void*), void* arg) {
+    platform_finish_work();
+    if (machine.work_on_thread)
+        work = std::thread(task, arg);
+    else
+        task(arg);
+}
+
+void platform_finish_work() {
+    if (work.joinable()) work.join();
+}
 void platform_message_box(const char* caption, const char* text) {
     machine.boxes.push_back(std::string(caption) + ": " + text);
 }

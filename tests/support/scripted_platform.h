@@ -36,6 +36,9 @@ void set_audio_available(bool available);
 // Frames each playing stream keeps produced ahead of what is heard (default 1024).
 void set_audio_device_frames(int frames);
 void request_termination();
+// Start-up work runs at once unless this asks for a thread of its own, as
+// the SDL host gives it.
+void set_work_on_thread(bool on_thread);
 
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
