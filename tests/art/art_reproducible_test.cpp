@@ -51,7 +51,7 @@ TEST(ArtReproducible, EmbeddedAssetsHaveTheirSizes) {
 
 // make_art's writing step: whole files renamed into place, nothing left
 // beside them, an unchanged file untouched, and a target that is not a
-// regular file refused.
+// regular file refused before anything is written.
 TEST(ArtOutput, WritesWholeFilesAndOnlyOverRegularOnes) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("art_output_" + std::to_string(std::random_device{}()));
@@ -74,8 +74,10 @@ TEST(ArtOutput, WritesWholeFilesAndOnlyOverRegularOnes) {
     fs::remove(dir / "out" / "b.bin");
     std::ofstream(dir / "elsewhere") << "keep";
     fs::create_symlink(dir / "elsewhere", dir / "out" / "b.bin");
-    EXPECT_EQ(art::write_art_files((dir / "out").string(), files), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
+    const art::ArtFiles changed = {{"a.bin", {9}}, {"b.bin", {9}}};
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
     EXPECT_EQ(read_file(dir / "elsewhere"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3})) << "written before every target was checked";
 
     std::ofstream(dir / "plain") << "x";
     EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files), "cannot make the folder " + (dir / "plain" / "out").string());

@@ -56,11 +56,15 @@ std::string write_art_files(const std::string& out_dir, const ArtFiles& files) {
     std::error_code ec;
     fs::create_directories(out_dir, ec);
     if (ec || !fs::is_directory(out_dir)) return "cannot make the folder " + out_dir;
+    // every target is checked before any is written
     for (const auto& [name, bytes] : files) {
         fs::path path = fs::path(out_dir) / name;
         fs::file_status st = fs::symlink_status(path, ec);
         if (fs::exists(st) && !fs::is_regular_file(st)) return path.string() + " exists and is not a regular file";
-        if (fs::exists(st) && same_bytes(path, bytes)) continue;
+    }
+    for (const auto& [name, bytes] : files) {
+        fs::path path = fs::path(out_dir) / name;
+        if (same_bytes(path, bytes)) continue;
         if (std::string e = replace_file(path, bytes); !e.empty()) return e;
     }
     return "";
