@@ -13,7 +13,7 @@ xvfb=""
 if [ -z "${DISPLAY:-}" ]; then
   # A display number no one else uses: Xvfb picks it and writes it once it is ready.
   number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; rm -f "$number"' EXIT
   tries=0
