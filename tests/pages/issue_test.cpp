@@ -15,13 +15,17 @@
 
 namespace {
 
+IssueSources real_sources(const std::string& pages) {
+    return {pages, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
+            PAGES_ASSETS "/music/facts.txt"};
+}
+
 const BuiltIssue& issue() {
     static BuiltIssue built;
     static bool done = false;
     if (!done) {
         std::vector<Diagnostic> errors;
-        const bool ok = build_issue(PAGES_ASSETS "/pages", PAGES_ASSETS "/world",
-                                    PAGES_ASSETS "/music/credits.txt", built, errors);
+        const bool ok = build_issue(real_sources(PAGES_ASSETS "/pages"), built, errors);
         for (const Diagnostic& d : errors) ADD_FAILURE() << format_diagnostic(d);
         EXPECT_TRUE(ok);
         done = true;
@@ -287,8 +291,7 @@ TEST(Issue, ABadPageStopsTheWholeIssue) {
     const std::string dir = pages_with(11, "A {c40:bad} colour.");
     BuiltIssue built;
     std::vector<Diagnostic> errors;
-    EXPECT_FALSE(build_issue(dir, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
-                             built, errors));
+    EXPECT_FALSE(build_issue(real_sources(dir), built, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("slot11.txt"), std::string::npos);
     EXPECT_GT(errors[0].line, 1);
@@ -301,8 +304,7 @@ TEST(Issue, APageOfTheWrongLengthStopsTheWholeIssue) {
     const std::string dir = pages_with(16, "One line too many.");
     BuiltIssue built;
     std::vector<Diagnostic> errors;
-    EXPECT_FALSE(build_issue(dir, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
-                             built, errors));
+    EXPECT_FALSE(build_issue(real_sources(dir), built, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("slot16.txt"), std::string::npos);
     EXPECT_NE(errors[0].message.find("1 too many"), std::string::npos) << errors[0].message;
