@@ -860,6 +860,48 @@ bool catchup_variable(const IssueData& d, const std::string& rest, std::string& 
     return true;
 }
 
+// [top.N.]most.FIELD and [top.N.]least.FIELD: the group with the most or the
+// least of a field (move counts the places gained; new entries have none),
+// among the first N rows when given; all of them, comma-separated, on a tie.
+bool superlative_variable(const std::vector<ChartRow>& chart, const std::string& rest,
+                          std::string& value) {
+    std::string what = rest;
+    int limit = static_cast<int>(chart.size());
+    if (what.rfind("top.", 0) == 0) {
+        const std::size_t dot = what.find('.', 4);
+        std::string why;
+        if (dot == std::string::npos ||
+            !parse_number(what.substr(4, dot - 4), 1, static_cast<long>(chart.size()), limit, why))
+            return false;
+        what = what.substr(dot + 1);
+    }
+    const bool most = what.rfind("most.", 0) == 0;
+    if (!most && what.rfind("least.", 0) != 0) return false;
+    const std::string field = what.substr(most ? 5 : 6);
+    int best = 0;
+    value.clear();
+    for (const ChartRow& r : chart) {
+        if (r.rank > limit) break;
+        int n = 0;
+        std::string v;
+        if (field == "move") {
+            if (r.previous_rank == 0) continue;
+            n = r.previous_rank - r.rank;
+        } else if (field == "rank" || field == "ordinal" || !chart_row_field(r, field, v)) {
+            return false;
+        } else {
+            n = std::atoi(v.c_str());
+        }
+        if (value.empty() || (most ? n > best : n < best)) {
+            best = n;
+            value = r.group;
+        } else if (n == best) {
+            value += "," + r.group;
+        }
+    }
+    return !value.empty();
+}
+
 bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, std::string& value) {
     const std::vector<ChartRow>& chart = chart_of(d, scope);
     if (rest == "groups") {
@@ -874,11 +916,41 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
         value = std::to_string(sum);
         return true;
     }
+    if (superlative_variable(chart, rest, value)) return true;
+    const std::size_t last_dot = rest.rfind('.');
+    if (rest.rfind("top.", 0) == 0 && last_dot > 4) {
+        // top.N.share: the per cent of all points the first N groups hold;
+        // top.N.idle: how many of them have no release this year.
+        const std::string what = rest.substr(last_dot + 1);
+        int n = 0;
+        std::string why;
+        if ((what != "share" && what != "idle") ||
+            !parse_number(rest.substr(4, last_dot - 4), 1, static_cast<long>(chart.size()), n, why))
+            return false;
+        long top = 0, all = 0;
+        int idle = 0;
+        for (const ChartRow& r : chart) {
+            all += r.points;
+            if (r.rank > n) continue;
+            top += r.points;
+            const auto& year = chart_of(d, Scope::year);
+            idle += std::none_of(year.begin(), year.end(),
+                                 [&](const ChartRow& y) { return y.group == r.group; });
+        }
+        if (what == "idle") value = std::to_string(idle);
+        else if (all > 0) value = std::to_string(std::lround(100.0 * static_cast<double>(top) / static_cast<double>(all)));
+        else value = "-";
+        return true;
+    }
     if (scope == Scope::year && lead_variable(d, rest, value)) return true;
     if (scope != Scope::alltime) {
         const Period& p = scope_period(d.world, scope);
         if (rest == "start" || rest == "end") {
             value = format_date(rest == "start" ? p.first : p.last);
+            return true;
+        }
+        if (rest == "days") {
+            value = std::to_string(days_from(p.first, p.last) + 1);
             return true;
         }
         if (rest == "titles") {
@@ -1085,8 +1157,9 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
     if (after("alltime.", rest)) return chart_variable(d, Scope::alltime, rest, value);
     if (after("group.", rest)) return group_variable(d, rest, value);
     if (after("catchup.", rest)) return catchup_variable(d, rest, value);
-    if (after("gap.", rest)) {
-        // gap.SCOPE.A.B: points of group A minus points of group B in that chart.
+    if (after("gap.", rest) || after("share.", rest)) {
+        // gap.SCOPE.A.B: points of group A minus points of group B in that chart;
+        // share.SCOPE.A.B: A's points in per cent of B's.
         const std::size_t d1 = rest.find('.');
         const std::size_t d2 = d1 == std::string::npos ? d1 : rest.find('.', d1 + 1);
         Scope scope{};
@@ -1098,7 +1171,9 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
             if (row.group == b) rb = &row;
         }
         if (!ra || !rb) return false;
-        value = std::to_string(ra->points - rb->points);
+        if (name.rfind("gap.", 0) == 0) value = std::to_string(ra->points - rb->points);
+        else if (rb->points > 0) value = std::to_string(std::lround(100.0 * ra->points / static_cast<double>(rb->points)));
+        else return false;
         return true;
     }
     if (name == "world.groups") {
