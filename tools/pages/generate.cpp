@@ -1036,6 +1036,16 @@ bool facts_variable(const IssueData& d, const std::string& rest, std::string& va
     const int count = kind == "xm" ? 4 : kind == "sid" ? 12 : 0;
     if (count == 0) return false;
     const std::size_t dot2 = tail.find('.');
+    if (tail.size() > 6 && tail.compare(tail.size() - 6, 6, ".whole") == 0) {
+        // FIELD.whole: a measured number rounded to a whole one.
+        auto f = facts.find(rest.substr(0, rest.size() - 6));
+        if (f == facts.end()) return false;
+        char* end = nullptr;
+        const double v = std::strtod(f->second.c_str(), &end);
+        if (f->second.empty() || *end != 0) return false;
+        value = std::to_string(std::lround(v));
+        return true;
+    }
     if (dot2 != std::string::npos && tail.substr(dot2) == ".length") {
         auto seconds = facts.find(kind + "." + tail.substr(0, dot2) + ".length_seconds");
         if (seconds == facts.end()) return false;
@@ -1131,6 +1141,16 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
         auto it = d.credits.find(rest);
         if (it != d.credits.end()) {
             value = it->second;
+            return true;
+        }
+        if (rest == "xm.count" || rest == "sid.count" || rest == "tunes") {
+            // Tunes with a title in the credits: xm.N and sid.N.
+            int count = 0;
+            for (const auto& [key, title] : d.credits) {
+                const bool xm = key.rfind("xm.", 0) == 0, sid = key.rfind("sid.", 0) == 0;
+                if ((xm && rest != "sid.count") || (sid && rest != "xm.count")) ++count;
+            }
+            value = std::to_string(count);
             return true;
         }
         return facts_variable(d, rest, value);
