@@ -433,7 +433,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
                                        std::to_string(max_source_line)});
             continue;
         }
-        if (page.lines.size() + page.errors.size() > max_page_lines) {
+        if (page.lines.size() + page.errors.size() >= max_page_lines) {
             too_long(line_number);
             break;
         }
