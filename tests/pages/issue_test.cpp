@@ -199,6 +199,17 @@ TEST(Issue, HelpHeadingsAreABlueLineBetweenTwoRedLines) {
     EXPECT_GE(headings, 7);  // buttons, menu, skins, scrolling, empty cells, music, contributions
 }
 
+TEST(Issue, NoFixRowOfTheReleaseListsIsMarkedFirst) {
+    int fixes = 0;
+    for (const PageLineData& l : page(4)) {
+        const auto c = cells(l.text);
+        if (c.size() != 7 || !is_date(c[1]) || c[3] != "FIX") continue;
+        ++fixes;
+        EXPECT_EQ(c[4].find('F'), std::string::npos) << c[1] << " " << c[2];
+    }
+    EXPECT_GT(fixes, 20);
+}
+
 TEST(Issue, ReleaseListBoxTotalsAreTheSumsOfTheirRows) {
     const ReleaseListSums sums = read_release_lists();
     ASSERT_FALSE(sums.year.empty());
