@@ -1258,9 +1258,16 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
         const std::string field = key.substr(d2 + 1);
         for (const auto& range : numeric) {
             if (field != range.field) continue;
-            char* end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != 0 || !std::isfinite(v) || v < range.lo || v > range.hi)
+            // One number, or several apart by spaces (a SID speed of two alternating rows).
+            std::istringstream items(text);
+            std::string item;
+            bool good = !text.empty();
+            while (items >> item) {
+                char* end = nullptr;
+                const double v = std::strtod(item.c_str(), &end);
+                good = good && *end == 0 && std::isfinite(v) && v >= range.lo && v <= range.hi;
+            }
+            if (!good)
                 bad(key + ": '" + text + "' is not a number in " + std::to_string(static_cast<int>(range.lo)) +
                     ".." + std::to_string(static_cast<int>(range.hi)));
         }
