@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 
@@ -59,6 +59,13 @@ struct Soak {
     long long frames_wanted = 0;
     long long frames_done = 0;
     int runs = 0;
+    // Switches seen from one present to the next (several in one frame count once).
+    long long tune_changes = 0;
+    long long song_changes = 0;
+    long long mute_changes = 0;
+    uint32_t last_tune = 0;
+    int last_song = 0;
+    int last_mute = 0;
     // The run under way.
     uint64_t run_seed = 0;
     Dice dice{0};
@@ -140,16 +147,20 @@ void check_frame(int frame, const uint32_t* pixels) {
 
 void tap(int frame, int key) { scripted::tap_key(frame, key); }
 
-void click(int frame, int x, int y) {
+void click(int frame, int x, int y, int hold) {
     scripted::mouse_move(frame, x, y);
     scripted::mouse_left(frame, 1);
-    scripted::mouse_left(frame + soak.dice.in(1, 8), 0);
+    scripted::mouse_left(frame + hold, 0);
 }
 
-void click_button(int frame, int i) {
-    const ButtonRect& r = button_rect(*soak.v, i);
-    click(frame, r.x + r.w / 2, r.y + r.h / 2);
+void click(int frame, int x, int y) { click(frame, x, y, soak.dice.in(1, 8)); }
+
+void click_button(int frame, int i, int hold) {
+    const ButtonRect& r = button_rect(soak.v->buttons, soak.v->input.active_skin, i);
+    click(frame, r.x + r.w / 2, r.y + r.h / 2, hold);
 }
+
+void click_button(int frame, int i) { click_button(frame, i, soak.dice.in(1, 8)); }
 
 // The centre menu's cells: left column rows 1..5, right column rows 1..5.
 void click_menu_cell(int frame, int cell) {
@@ -175,12 +186,14 @@ void hold_key(int frame, int key, int frames) {
 }
 
 void tune_storm(int frame) {
-    const int keys = soak.dice.in(1, soak.storm ? 6 : 3);
+    const int keys = soak.dice.in(1, 3);
     for (int k = 0; k < keys; ++k) tap(frame, VK_F1 + soak.dice.in(0, 11));
 }
 
-void music_storm(int frame) {
-    click_button(frame, soak.dice.one_in(5) ? BUTTON_MUTE : soak.dice.in(BUTTON_MUSIC_1, BUTTON_COUNT));
+// A click lasts one frame at the least, and the latch frees in the frame the
+// button is seen up: a new song can start every other frame.
+void music_storm(int frame, int hold) {
+    click_button(frame, soak.dice.one_in(5) ? BUTTON_MUTE : soak.dice.in(BUTTON_MUSIC_1, BUTTON_COUNT), hold);
 }
 
 // The intro reads only F1..F12, Escape and the button; the other keys pile up
@@ -198,7 +211,7 @@ void intro_input(int frame) {
 void reader_input(int frame) {
     Dice& d = soak.dice;
     if (soak.storm) {
-        if (d.one_in(3)) music_storm(frame);
+        if (frame % 2 == 0) music_storm(frame, 1);
         return;
     }
     static constexpr int page_keys[] = {VK_F1, VK_F2, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_F3, VK_F12};
@@ -208,7 +221,7 @@ void reader_input(int frame) {
     if (d.one_in(30)) scripted::mouse_move(frame, d.in(-40, 840), d.in(-40, 640));
     if (d.one_in(80)) click(frame, d.in(0, 799), d.in(0, 599));
     if (d.one_in(300)) click_button(frame, d.in(2, 5));  // CHARTS, ARTICLES, RULES, HELP
-    if (d.one_in(150)) music_storm(frame);
+    if (d.one_in(150)) music_storm(frame, d.in(1, 8));
     if (d.one_in(250)) click_menu_cell(frame, d.in(0, 9));
     if (d.one_in(120)) drag_scroll_bar(frame);
 }
@@ -222,16 +235,27 @@ RunPlan plan_run(Dice& d) {
         p.hold_escape = d.one_in(2);
         p.hold_left = !p.hold_escape || d.one_in(2);
     }
-    p.intro_end = p.hold_at_open + d.in(1, soak.storm ? 1500 : 900);
+    p.intro_end = p.hold_at_open + d.in(1, soak.storm ? 800 : 900);
     p.intro_by_click = d.one_in(3);
-    p.reader_end = p.intro_end + d.in(200, soak.storm ? 1500 : 9000);
+    p.reader_end = p.intro_end + d.in(200, soak.storm ? 800 : 9000);
     p.quit_by_button = d.one_in(2);
     if (d.one_in(15)) p.terminate_at = d.in(1, p.reader_end);
     return p;
 }
 
+void count_switches(const Veldrane& v) {
+    const int mute = v.buttons.button_selected[BUTTON_MUTE];
+    soak.tune_changes += v.current_tune != soak.last_tune;
+    soak.song_changes += v.music.current_song != soak.last_song;
+    soak.mute_changes += mute != soak.last_mute;
+    soak.last_tune = v.current_tune;
+    soak.last_song = v.music.current_song;
+    soak.last_mute = mute;
+}
+
 void on_frame(int frame, const uint32_t* pixels) {
     check_frame(frame, pixels);
+    count_switches(*soak.v);
     const RunPlan& p = soak.plan;
     if (frame == p.terminate_at) scripted::request_termination();
     if (frame < p.intro_end) {
@@ -266,6 +290,9 @@ void soak_one_run() {
 
     auto v = std::make_unique<Veldrane>();
     soak.v = v.get();
+    soak.last_tune = v->current_tune;
+    soak.last_song = v->music.current_song;
+    soak.last_mute = 0;
     const int result = run_veldrane(*v);
     const int frames = scripted::presented_frames();
     if (result != (p.display_fails ? -1 : 0)) fail(frames, "the run ended with " + std::to_string(result));
@@ -298,7 +325,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     while (soak.frames_done < soak.frames_wanted) soak_one_run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: seed %llu: %d runs, %lld frames in %.1f s, every frame in range\n",
-                static_cast<unsigned long long>(soak.seed), soak.runs, soak.frames_done, seconds);
+    std::printf("soak: seed %llu: %d runs, %lld frames in %.1f s, every frame in range; "
+                "%lld tune changes, %lld song changes, %lld MUTE changes\n",
+                static_cast<unsigned long long>(soak.seed), soak.runs, soak.frames_done, seconds, soak.tune_changes,
+                soak.song_changes, soak.mute_changes);
     return 0;
 }
