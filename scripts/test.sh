@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # Release build's tests, every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the players' threads under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, then the SDL audio thread's tests and the tune
+# and song storms under ThreadSanitizer.
 # JOBS sets the parallel build and test jobs (default: every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,8 +25,8 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'pending|fault_run'
 
-# The players' threads, checked for data races, also through tune and song storms.
+# The players filled from SDL's audio thread, checked for data races, also
+# while the whole program switches tunes and songs as fast as it is asked to.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_TSAN=ON -DVELDRANE_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target veldrane_tests veldrane_soak
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-  -R 'XmPlayerTest|SidReplay|MusicControl|MusicRun|Soak.TuneAndSongStorms'
+cmake --build build-tsan -j "$jobs" --target sdl_host_tests veldrane_storm
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'SdlAudio|Storm'
