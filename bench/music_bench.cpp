@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 
@@ -40,10 +40,10 @@ void BM_SpectrumAndScroller(benchmark::State& state) {
     scripted::reset();
     auto v = std::make_unique<Veldrane>();
     start_up(*v);
-    start_song(*v, 1);
+    start_song(v->music, v->xm, 1);
     for (auto _ : state) {
-        spectrum_frame(*v);
-        draw_song_scroller(*v);
+        spectrum_frame(v->fb, v->music, v->xm, v->input.active_skin);
+        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin);
         benchmark::DoNotOptimize(v->fb.pixels);
     }
     shut_down(*v);

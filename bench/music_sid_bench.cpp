@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "app/assets.h"
+#include "base/assets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/veldrane.h"
-#include "render/transitions.h"
+#include "app/transitions.h"
 #include "support/scripted_platform.h"
 
 namespace {

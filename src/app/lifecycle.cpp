@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/assets.h"
-#include "app/platform.h"
+#include "base/assets.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
-#include "render/transitions.h"
+#include "app/transitions.h"
 
 static bool terminated() { return platform_termination_requested(); }
 
@@ -93,7 +93,7 @@ void change_to_reader(Veldrane& v) {
     flash_lines(v);
     flash_lines(v);
     platform_sleep_ms(10);
-    start_song(v, 1);
+    start_song(v.music, v.xm, 1);
     clear_framebuffer(v.fb, 0);
     convert_skin_region(v.skins, 0, 0, 799, 599, 0, 0);
 }

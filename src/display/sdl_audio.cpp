@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "display/row_converters.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 struct SidEngine {
     ReSIDfpBuilder builder{"veldrane"};

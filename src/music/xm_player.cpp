@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 void XmModuleDeleter::operator()(openmpt_module* module) const { openmpt_module_destroy(module); }
 

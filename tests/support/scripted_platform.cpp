@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace {
 
