@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
-"""Drives the page in headless Chromium through its DevTools protocol (over a
-pipe, so nothing listens on a port) and checks a whole run: the intro's
-gradient, a key that starts the sound, the SID tune heard, Escape, the reader
-in its skin, CHARTS changing the menu, MUSIC 2 playing, Escape ending the run.
+"""Serves the built page on 127.0.0.1 and drives it in headless Chromium
+through the DevTools protocol (over a pipe, so Chromium listens on no port),
+checking a whole run: the intro's gradient, a key that starts the sound, the
+SID tune heard, Escape, the reader in its skin, CHARTS changing the menu,
+MUSIC 2 playing, Escape ending the run.
 
-    web_check.py URL SKIN_PNG SHOT_DIR
+    web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
+SHOT_DIR receives screenshots of the page at each step.
 Prints what it measured (sizes are the caller's): the time to the first
 frame, frames per second and CPU in intro and reader, and the sound levels.
 Exits 1 with a message at the first check that fails."""
 import base64
+import functools
+import gzip
+import http.server
 import json
+import math
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # Installed into the page before its own scripts: counts the frames drawn into
@@ -237,7 +244,6 @@ def measure_frames(browser, seconds):
 
 
 def db(level):
-    import math
     return "-inf" if level <= 0 else f"{20 * math.log10(level):.1f}"
 
 
@@ -252,17 +258,35 @@ def sounding(levels, channels):
     return f"rms {db(s['rms'])} dBFS, peak {db(s['peak'])} dBFS"
 
 
-def run(url, skin_png, shots):
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """The page on a free port of 127.0.0.1, served from a thread until the check ends."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(QuietHandler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def run(page_dir, skin_png, shots):
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if not chromium:
         raise Failure("no chromium on PATH")
     with open(skin_png, "rb") as f:
         skin = base64.b64encode(f.read()).decode()
     os.makedirs(shots, exist_ok=True)
+    for name in ("index.js", "index.wasm"):
+        with open(os.path.join(page_dir, name), "rb") as f:
+            data = f.read()
+        print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
+    server = serve(page_dir)
     browser = Browser(chromium)
     try:
         started = time.monotonic()
-        browser.open_page(url)
+        browser.open_page(f"http://127.0.0.1:{server.server_address[1]}/index.html")
         wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
         first_frame_ms = browser.eval("__frames.first")
         print(f"first frame: {first_frame_ms:.0f} ms after the page began to load")
@@ -326,6 +350,7 @@ def run(url, skin_png, shots):
         print(f"whole check: {time.monotonic() - started:.1f} s")
     finally:
         browser.close()
+        server.shutdown()
 
 
 if __name__ == "__main__":

@@ -51,8 +51,13 @@ struct DisplayState {
 
 DisplayState display;
 
+// A move right after a move replaces it, so a fast mouse cannot fill the queue.
 void enqueue(const InputEvent& e) {
-    if (display.queue.count < QUEUE_SIZE) display.queue.events[display.queue.count++] = e;
+    EventQueue& q = display.queue;
+    if (e.kind == EventKind::move && q.count > 0 && q.events[q.count - 1].kind == EventKind::move)
+        q.events[q.count - 1] = e;
+    else if (q.count < QUEUE_SIZE)
+        q.events[q.count++] = e;
 }
 
 // The canvas's place on the page in CSS pixels, for mouse positions.
@@ -120,7 +125,7 @@ int virtual_key_of(const char* code) {
 }
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
-    web_gesture();
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) web_gesture();
     const int key = virtual_key_of(e->code);
     if (key == 0) return EM_FALSE;  // not the program's: the page keeps it
     if (!e->repeat) enqueue({type == EMSCRIPTEN_EVENT_KEYDOWN ? EventKind::key_down : EventKind::key_up, key, 0, 0});
@@ -159,14 +164,16 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
+// The whole page is the program's window, as the desktop's is: a click beside
+// the picture counts, at the nearest picture pixel.
 void listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on_key);
-    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, on_mouse);
+    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, on_wheel);
+    emscripten_set_wheel_callback(window, nullptr, EM_TRUE, on_wheel);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on_blur);
 }
 

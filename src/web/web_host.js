@@ -4,6 +4,13 @@
 
 Module.canvas = document.getElementById("canvas");
 
+// Scaled up, the picture keeps sharp pixels; scaled down, dropping whole rows
+// would cut lines out of the text, so the browser smooths it instead.
+new ResizeObserver(([entry]) => {
+  const scaled_up = entry.contentRect.width * devicePixelRatio >= Module.canvas.width;
+  Module.canvas.style.imageRendering = scaled_up ? "pixelated" : "auto";
+}).observe(Module.canvas);
+
 // The audio streams: one worklet node each, playing what the program's pump
 // pushed and reporting how many frames it has played.
 Module.veldraneAudio = (() => {
@@ -65,7 +72,9 @@ Module.veldraneAudio = (() => {
 
   return {
     // At a gesture: the context starts, then every open stream gets its node.
-    start(onRunning) {
+    // Without Web Audio worklets (an old browser, or a page not served from
+    // https or this machine) the streams stay silent.
+    start(onRunning, onFailed) {
       if (context) {
         if (context.state === "suspended") context.resume();
         return;
@@ -73,6 +82,10 @@ Module.veldraneAudio = (() => {
       try {
         context = new AudioContext({sampleRate: RATE, latencyHint: "interactive"});
       } catch (e) {
+        context = null;
+      }
+      if (!context || !context.audioWorklet) {
+        onFailed();
         return;
       }
       context.onstatechange = () => { if (context.state === "running") onRunning(); };
@@ -81,7 +94,7 @@ Module.veldraneAudio = (() => {
       context.audioWorklet.addModule(url).then(() => {
         ready = true;
         for (const s of streams.values()) attach(s);
-      });
+      }, onFailed);
     },
     open(id, channels) {
       const s = {channels, paused: 1, produced: 0, played: 0, waiting: [], node: null};
@@ -128,7 +141,9 @@ Module.veldraneGesture = () => {
         .then(() => navigator.keyboard && navigator.keyboard.lock())
         .catch(() => {});
   }
-  Module.veldraneAudio.start(() => { document.getElementById("hint").hidden = true; });
+  const hint = document.getElementById("hint");
+  Module.veldraneAudio.start(() => { hint.hidden = true; },
+                             () => { hint.textContent = "this browser plays no sound here"; });
 };
 
 Module.veldraneMessage = (text) => {
