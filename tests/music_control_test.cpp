@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "base/assets.h"
 #include "base/platform.h"
@@ -33,10 +31,7 @@ std::vector<uint8_t> song_image(int n, int channels) {
 int heard_note(const Veldrane& v) { return xm_pattern_cell(v.xm, 0) & 0xFF; }
 
 void play_for(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.1) {
-        scripted::advance_clock(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    for (double t = 0; t < seconds - 1e-9; t += 0.1) scripted::advance_clock(0.1);
 }
 
 struct MusicControl : ::testing::Test {
@@ -161,7 +156,6 @@ TEST(MusicRun, IntroPlaysSidAndTheReaderPlaysXm) {
             sid_closed_in_reader = !scripted::stream(1).open;
             xm_in_reader = xm.open && !xm.paused && xm.channels == 2;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the players' threads keep up
     });
     scripted::tap_key(200, VK_ESCAPE);
     scripted::tap_key(600, VK_ESCAPE);

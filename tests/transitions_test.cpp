@@ -136,4 +136,30 @@ TEST_F(Transitions, IntroStartAndEndRunTheirFlashesInOrder) {
     EXPECT_EQ(runs, (std::vector<Run>{{10, 58}, {2, 29}, {10, 29}, {2, 58}}));
 }
 
+// A termination request ends each of them at the next frame, and the steps
+// around the flashes start no music for a run that is ending.
+TEST_F(Transitions, TerminationEndsThemAtTheNextFrame) {
+    struct Case {
+        const char* what;
+        void (*run)(Veldrane&);
+    } cases[] = {
+        {"wipe_out", wipe_out},
+        {"wipe_in", wipe_in},
+        {"flash_bands", flash_bands},
+        {"flash_lines", flash_lines},
+        {"start_intro", start_intro},
+        {"change_to_reader", change_to_reader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted::reset();
+        scripted::on_present([](int frame, const uint32_t*) {
+            if (frame == 3) scripted::request_termination();
+        });
+        c.run(*v);
+        EXPECT_EQ(scripted::presented_frames(), 3);
+        EXPECT_EQ(scripted::streams_opened(), 0);
+    }
+}
+
 }  // namespace

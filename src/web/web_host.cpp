@@ -240,6 +240,10 @@ bool platform_termination_requested() { return false; }
 
 void platform_hide_pointer() { web_hide_pointer(); }
 
+// One thread: start-up work runs at once.
+void platform_begin_work(void (*work)(void*), void* arg) { work(arg); }
+void platform_finish_work() {}
+
 // No modal boxes in a page: the message is a line under the picture.
 void platform_message_box(const char* caption, const char* text) { web_show_message(caption, text); }
 
