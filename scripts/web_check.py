@@ -2,14 +2,14 @@
 """Serves the built page on 127.0.0.1 and drives it in headless Chromium
 through the DevTools protocol (over a pipe, so Chromium listens on no port),
 checking a whole run: the intro's gradient, a key that starts the sound, the
-SID tune heard, Escape, the reader in its skin, CHARTS changing the menu,
-MUSIC 2 playing, Escape ending the run.
+SID tune heard, Escape, the reader in its skin, CHARTS changing the menu, a
+page change, MUSIC 2 playing, Escape ending the run.
 
     web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
-SHOT_DIR receives screenshots of the page at each step.
-Prints what it measured (sizes are the caller's): the time to the first
-frame, frames per second and CPU in intro and reader, and the sound levels.
+SHOT_DIR receives screenshots of the page at each step. Prints what it
+measured: the sizes of index.js and index.wasm, the time to the first frame,
+frames per second and CPU in intro and reader, and the sound levels.
 Exits 1 with a message at the first check that fails."""
 import base64
 import functools
@@ -247,15 +247,18 @@ def db(level):
     return "-inf" if level <= 0 else f"{20 * math.log10(level):.1f}"
 
 
-def sounding(levels, channels):
-    """The level of the one open stream with that many channels, checked not silent."""
-    streams = [s for s in levels["levels"] if s["channels"] == channels]
-    if len(streams) != 1:
-        raise Failure(f"expected one playing {channels}-channel stream, found {levels['levels']}")
-    s = streams[0]
-    if s["rms"] < 0.003:
-        raise Failure(f"the {channels}-channel stream is silent (rms {s['rms']:.5f})")
-    return f"rms {db(s['rms'])} dBFS, peak {db(s['peak'])} dBFS"
+def sounding(browser, channels):
+    """The level of the one open stream with that many channels, checked not
+    silent. A tune may rest for up to two seconds, so it gets four tries."""
+    for _ in range(4):
+        levels = browser.eval("__soundLevels()")["levels"]
+        streams = [s for s in levels if s["channels"] == channels]
+        if len(streams) != 1:
+            raise Failure(f"expected one playing {channels}-channel stream, found {levels}")
+        s = streams[0]
+        if s["rms"] >= 0.003:
+            return f"rms {db(s['rms'])} dBFS, peak {db(s['peak'])} dBFS"
+    raise Failure(f"the {channels}-channel stream is silent (rms {s['rms']:.5f})")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -303,7 +306,7 @@ def run(page_dir, skin_png, shots):
         browser.key("Space", " ", 32)
         wait_for("the sound to start", lambda: browser.eval("document.getElementById('hint').hidden"), 5)
         time.sleep(0.5)
-        intro_sound = sounding(browser.eval("__soundLevels()"), 1)
+        intro_sound = sounding(browser, 1)
         print(f"intro SID stream (mono): {intro_sound}")
         fps, cpu = measure_frames(browser, 5)
         print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
@@ -321,7 +324,7 @@ def run(page_dir, skin_png, shots):
                     browser.eval(f"__differsFrom('{skin}', 220, 582, 320, 18)") == 0)
         wait_for("the reader's skin", skin_shown, 15)
         time.sleep(1.0)
-        reader_sound = sounding(browser.eval("__soundLevels()"), 2)
+        reader_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 1: {reader_sound}")
         fps, cpu = measure_frames(browser, 5)
         print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
@@ -334,12 +337,21 @@ def run(page_dir, skin_png, shots):
         wait_for("the charts menu", lambda: browser.eval(menu) != before, 5)
         browser.screenshot(os.path.join(shots, "reader-charts.png"))
 
+        # Its first entry: the text panel closes, the chart page loads and
+        # the panel opens again, 150 frames that present from inside a click.
+        text = "__pixels(20, 200, 748, 360).join()"
+        editorial = browser.eval(text)
+        browser.click_picture(200, 66)
+        time.sleep(3.0)
+        wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
+        browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
+
         # MUSIC 2: the first tune's stream closes and a new one plays.
         opened = browser.eval("__soundLevels()")["opened"]
         browser.click_picture(100, 141)
         wait_for("MUSIC 2's stream", lambda: browser.eval("__taps.length") > opened, 5)
         time.sleep(1.0)
-        music2_sound = sounding(browser.eval("__soundLevels()"), 2)
+        music2_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 2: {music2_sound}")
         browser.screenshot(os.path.join(shots, "reader-music2.png"))
 
