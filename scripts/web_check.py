@@ -42,6 +42,8 @@ PROBE = r"""
     constructor(context, name, options) {
       super(context, name, options);
       this.tapChannels = options.outputChannelCount[0];
+      this.tapStarved = 0;  // frames the stream went without sound while playing
+      this.port.addEventListener("message", (e) => { this.tapStarved = e.data.starved; });
     }
   };
   const taps = [];
@@ -65,13 +67,14 @@ PROBE = r"""
   window.__soundLevels = async () => {
     const live = taps.filter(t => t.connected);
     const data = new Float32Array(2048);
-    const levels = live.map(t => ({channels: t.channels, rms: 0, peak: 0}));
+    const levels = live.map(t => ({channels: t.channels, rms: 0, peak: 0, starved: 0}));
     for (let n = 0; n < 10; ++n) {
       live.forEach((t, i) => {
         t.analyser.getFloatTimeDomainData(data);
         let sum = 0;
         for (const v of data) { sum += v * v; levels[i].peak = Math.max(levels[i].peak, Math.abs(v)); }
         levels[i].rms = Math.max(levels[i].rms, Math.sqrt(sum / data.length));
+        levels[i].starved = t.node.tapStarved;
       });
       await new Promise(r => setTimeout(r, 100));
     }
@@ -257,7 +260,7 @@ def sounding(browser, channels):
             raise Failure(f"expected one playing {channels}-channel stream, found {levels}")
         s = streams[0]
         if s["rms"] >= 0.003:
-            return f"rms {db(s['rms'])} dBFS, peak {db(s['peak'])} dBFS"
+            return f"rms {db(s['rms'])} dBFS, peak {db(s['peak'])} dBFS, {s['starved']} frames starved"
     raise Failure(f"the {channels}-channel stream is silent (rms {s['rms']:.5f})")
 
 

@@ -23,6 +23,7 @@ Module.veldraneAudio = (() => {
         this.offset = 0;       // frames of chunks[0] already played
         this.paused = 1;
         this.played = 0;
+        this.starved = 0;      // frames of silence while playing, for want of sound
         this.quanta = 0;
         this.closed = false;
         this.port.onmessage = (e) => {
@@ -49,8 +50,9 @@ Module.veldraneAudio = (() => {
           if (this.offset === length) { this.chunks.shift(); this.offset = 0; }
         }
         this.played += i;
+        if (!this.paused && this.played > 0) this.starved += frames - i;
         // Every fourth quantum, about 12 ms: the program's idea of what is heard.
-        if (++this.quanta % 4 === 0) this.port.postMessage(this.played);
+        if (++this.quanta % 4 === 0) this.port.postMessage({played: this.played, starved: this.starved});
         return true;
       }
     }
@@ -63,7 +65,7 @@ Module.veldraneAudio = (() => {
   function attach(s) {
     s.node = new AudioWorkletNode(context, "veldrane-stream",
                                   {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [s.channels]});
-    s.node.port.onmessage = (e) => { s.played = e.data; };
+    s.node.port.onmessage = (e) => { s.played = e.data.played; };
     s.node.port.postMessage({paused: s.paused});
     for (const chunk of s.waiting) s.node.port.postMessage({chunk}, [chunk.buffer]);
     s.waiting = [];
