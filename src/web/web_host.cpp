@@ -109,18 +109,19 @@ EM_JS(void, web_show_message, (const char* caption, const char* text), {
 // screen and sound.
 EM_JS(void, web_gesture, (), { Module.veldraneGesture(); });
 
+// The program's keys by the page's key codes, which name the key's place
+// whatever the keyboard layout.
 int virtual_key_of(const char* code) {
     static const struct {
         const char* code;
         int key;
     } keys[] = {{"Escape", VK_ESCAPE}, {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"End", VK_END},
-                {"Home", VK_HOME},     {"ArrowUp", VK_UP},   {"ArrowDown", VK_DOWN}};
+                {"Home", VK_HOME},     {"ArrowUp", VK_UP},   {"ArrowDown", VK_DOWN}, {"F1", VK_F1},
+                {"F2", VK_F2},         {"F3", VK_F3},        {"F4", VK_F4},          {"F5", VK_F5},
+                {"F6", VK_F6},         {"F7", VK_F7},        {"F8", VK_F8},          {"F9", VK_F9},
+                {"F10", VK_F10},       {"F11", VK_F11},      {"F12", VK_F12}};
     for (const auto& k : keys)
         if (std::strcmp(code, k.code) == 0) return k.key;
-    if (code[0] == 'F' && code[1] >= '1' && code[1] <= '9') {
-        const int n = code[2] == '\0' ? code[1] - '0' : code[3] == '\0' ? (code[1] - '0') * 10 + code[2] - '0' : 0;
-        if (n >= 1 && n <= 12) return VK_F1 + n - 1;
-    }
     return 0;
 }
 
