@@ -72,7 +72,11 @@ library libsidplayfp configure "$libsidplayfp_src" "$libsidplayfp_options"
 cmake -S . -B build-windows/host -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
 cmake --build build-windows/host -j "$jobs" --target host_tools
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX="$prefix" \
+# pkg-config's answers stay in CMake's cache: another target prefix (another
+# VELDRANE_CACHE) needs a fresh one.
+grep -qsxF "VELDRANE_TARGET_PREFIX:PATH=$prefix" build-windows/CMakeCache.txt ||
+  rm -f build-windows/CMakeCache.txt
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$prefix" \
   -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release
 cmake --build build-windows -j "$jobs" --target veldrane
 echo "$root/build-windows/veldrane.exe"
