@@ -26,7 +26,7 @@ sdl2_src=$1 libopenmpt_src=$2 libsidplayfp_src=$3
 # What the libraries are built with; a change here rebuilds them.
 # -O2 and no -g: with debug information the exe grows to 100 MB.
 cross_env="CC=$target-gcc-posix CXX=$target-g++-posix CFLAGS=-O2 CXXFLAGS=-O2"
-sdl2_options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DSDL_SHARED=OFF -DSDL_STATIC=ON
+sdl2_options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS=-DNDEBUG -DSDL_SHARED=OFF -DSDL_STATIC=ON
   -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
   -DSDL_SENSOR=OFF -DSDL_VULKAN=OFF"
 libopenmpt_options="--disable-shared --enable-static --without-zlib --without-mpg123
