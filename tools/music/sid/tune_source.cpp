@@ -389,6 +389,37 @@ void resolve_instrument_filters(Context& c) {
         if (!ins.filter_name.empty()) ins.filter = filter_ref(c, ins.line, ins.filter_name);
 }
 
+std::string rest_of_line(const Line& l) {
+    std::string text;
+    for (std::size_t i = 1; i < l.words.size(); ++i) text += (i > 1 ? " " : "") + l.words[i];
+    return text;
+}
+
+// The instruments whose notes start within the first `rows` rows of a song,
+// read from the compiled order lists and patterns (byte codes of player.asm).
+std::vector<bool> struck_in_first_rows(const TuneParts& parts, const TuneSong& song, int rows) {
+    std::vector<bool> struck(parts.instruments.size(), false);
+    for (const std::vector<uint8_t>& order : song.order) {
+        int row = 0;
+        for (std::size_t o = 0; o < order.size() && row < rows && order[o] != 0xff; ++o) {
+            if (order[o] >= 0xc0) continue;  // a transposition
+            const std::vector<uint8_t>& bytes = parts.patterns[order[o]].bytes;
+            int ins = -1, dur = 0;
+            for (std::size_t i = 0; i < bytes.size() && row < rows && bytes[i] != 0xff; ++i) {
+                const uint8_t b = bytes[i];
+                if (b == 0xc1) ++i;  // a filter program and its number
+                else if (b >= 0x60 && b < 0x80) ins = b - 0x60;
+                else if (b >= 0x80 && b < 0xc0) dur = b - 0x80 + 1;
+                else if (b == 0xc0 || b <= note_top) {
+                    if (b != 0xc0 && ins >= 0) struck[static_cast<std::size_t>(ins)] = true;
+                    row += dur;
+                }
+            }
+        }
+    }
+    return struck;
+}
+
 void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const Line& l = b.head;
     const std::string& k = l.words[0];
@@ -402,8 +433,13 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     } else if (k == "layout" && l.words.size() == 2 && (l.words[1] == "code" || l.words[1] == "data")) {
         t.data_first = l.words[1] == "data";
     } else if (k == "released" && l.words.size() >= 2) {
-        t.released.clear();
-        for (std::size_t i = 1; i < l.words.size(); ++i) t.released += (i > 1 ? " " : "") + l.words[i];
+        t.released = rest_of_line(l);
+    } else if (k == "style" && l.words.size() >= 2) {
+        t.style = rest_of_line(l);
+    } else if (k == "beat" && l.words.size() == 2) {
+        t.beat_rows = ranged(c, l.number, l.words[1], 1, 64);
+    } else if (k == "bar" && l.words.size() == 2) {
+        t.bar_rows = ranged(c, l.number, l.words[1], 1, 256);
     } else {
         fail(c, l.number, "unknown or malformed line: " + k);
     }
@@ -432,7 +468,17 @@ CompiledTune compile_tune(const std::string& text, const std::string& name) {
     if (t.songs.empty()) fail(c, 1, "no song");
     if (t.irq && t.load >= 0xa000) fail(c, 1, "an interrupt-driven tune must load below $a000");
     t.data_asm = tune_data_asm(c.parts, t.songs);
+    const std::vector<bool> struck = struck_in_first_rows(c.parts, t.songs[0], t.bar_rows);
+    for (std::size_t i = 0; i < c.parts.instruments.size(); ++i) {
+        t.instruments.push_back(c.parts.instruments[i].name);
+        if (struck[i]) t.intro_instruments.push_back(c.parts.instruments[i].name);
+    }
     return t;
+}
+
+double beats_per_minute(const CompiledTune& t) {
+    const TuneSong& s = t.songs[0];
+    return 50.0 * 60.0 / ((s.speed1 + s.speed2) / 2.0 * t.beat_rows);
 }
 
 double song_seconds(const TuneSong& s) {

@@ -24,11 +24,20 @@ struct CompiledTune {
     bool data_first = false;   // tune data placed before the driver code
     std::vector<TuneSong> songs;
     std::string data_asm;      // acme source of the tune data
+    // What the music article may say about the tune.
+    std::string style;         // the source's own description, e.g. "funk vamp"
+    int beat_rows = 4;         // rows per beat of its rhythm
+    int bar_rows = 16;         // rows per bar
+    std::vector<std::string> instruments;        // names, in source order
+    std::vector<std::string> intro_instruments;  // those struck in song 1's first bar, in source order
 };
 
 // Parses and compiles one tune source. Throws std::runtime_error with
 // "name:line: message" on any error.
 CompiledTune compile_tune(const std::string& text, const std::string& name);
+
+// Beats per minute of the tune's rhythm in its first song.
+double beats_per_minute(const CompiledTune& tune);
 
 // Seconds of one song from the start to the end of its first pass.
 double song_seconds(const TuneSong& song);

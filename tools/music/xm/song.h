@@ -57,6 +57,9 @@ struct Song {
   std::string title_key;       // credits key for the module name
   std::string tracker_key;     // credits key for the tracker-name field
   std::vector<std::string> messages;  // text for the names of unused instrument slots
+  std::string style;           // the source's own description, for the music article
+  int beat_rows = 4;           // rows per beat of the song's rhythm
+  int bar_rows = 16;           // rows per bar
   int channels = 4;
   int tempo = 6;
   int bpm = 125;

@@ -319,6 +319,9 @@ struct Parser {
     if (key == "title") song.title_key = one();
     else if (key == "tracker") song.tracker_key = one();
     else if (key == "message") song.messages.push_back(one());
+    else if (key == "style") song.style = one();
+    else if (key == "beat") song.beat_rows = to_int(one(), r, 1, 256);
+    else if (key == "bar") song.bar_rows = to_int(one(), r, 1, 256);
     else if (key == "channels") song.channels = to_int(one(), r, 1, 32);
     else if (key == "tempo") song.tempo = to_int(one(), r, 1, 31);
     else if (key == "bpm") song.bpm = to_int(one(), r, 32, 255);
