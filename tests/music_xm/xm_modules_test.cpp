@@ -8,6 +8,7 @@
 #include <string>
 
 #include "credits.h"
+#include "facts.h"
 #include "xm_test_util.h"
 #include "xm_write.h"
 #include "xmt_parse.h"
@@ -162,12 +163,13 @@ struct Render {
   double peak = 0;        // largest sample magnitude, 1.0 = full scale
   double rms_db = 0;      // over the whole song
   double longest_gap = 0; // seconds of silence after the first sound
+  music_facts::Levels levels;
 };
 
 Render render(int n) {
   openmpt::module m(song_files(n).xm);
   constexpr int kRate = 44100, kBlock = 441;  // 10 ms blocks
-  std::vector<float> buf(2 * kBlock);
+  std::vector<float> buf(2 * kBlock), all;
   Render r;
   double sum = 0;
   long frames = 0;
@@ -182,6 +184,7 @@ Render render(int n) {
       block_peak = std::max(block_peak, std::fabs(v));
       sum += v * v;
     }
+    all.insert(all.end(), buf.begin(), buf.begin() + static_cast<long>(2 * got));
     frames += static_cast<long>(got);
     r.peak = std::max(r.peak, block_peak);
     const bool quiet = block_peak < 0.001;  // -60 dBFS
@@ -192,6 +195,7 @@ Render render(int n) {
   r.seconds = static_cast<double>(frames) / kRate;
   r.rms_db = 10 * std::log10(sum / (2.0 * static_cast<double>(frames)));
   r.longest_gap = longest * kBlock / double(kRate);
+  r.levels = music_facts::measure(all, 2, kRate);
   return r;
 }
 
@@ -208,6 +212,18 @@ TEST_P(Module, PlaysTwoToFourMinutesWithoutClippingOrGaps) {
   EXPECT_LE(r.seconds, 240.0);
   EXPECT_LT(r.peak, 0.99);
   EXPECT_LE(r.longest_gap, 2.0);
+}
+
+// Tracker music breathes: quiet intros and breaks against full choruses
+// (a loudness range of several LU, not the 2 to 4 of a song at one level),
+// and channels panned apart (side a few dB below mid, not -20 dB of mono).
+TEST_P(Module, HasTheDynamicsAndStereoOfTrackerMusic) {
+  const music_facts::Levels& l = rendered(GetParam()).levels;
+  EXPECT_GE(l.loudness_range_lu, 5.0);
+  EXPECT_LE(l.loudness_range_lu, 14.0);
+  EXPECT_GE(l.side_to_mid_db, -15.0);
+  EXPECT_LE(l.side_to_mid_db, -6.0);
+  EXPECT_LT(l.peak_db, -1.0);
 }
 
 // After its last order a song goes on at order 0, row 0, at the start tempo.

@@ -63,8 +63,8 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
       "alias K C-5@2\n"
       "track a ins=1\n { C-4 . }*2\nend\n"
       "track b\n Kv20 K@1 D-4 off:A02\nend\n"
-      "pattern p a+2 b\norder p p\n", "t.xmt");
-  ASSERT_EQ(s.patterns.size(), 1u);
+      "pattern p a+2 b\npattern q a%50 b+1%25\norder p p\n", "t.xmt");
+  ASSERT_EQ(s.patterns.size(), 2u);
   const xmt::Pattern& p = s.patterns[0];
   EXPECT_EQ(p.at(0, 0, 2), (xmt::Cell{51, 1, 0, 0, 0}));  // C-4 (49) moved up 2
   EXPECT_EQ(p.at(2, 0, 2).note, 51);
@@ -75,6 +75,13 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
   EXPECT_EQ(p.at(2, 1, 2), (xmt::Cell{51, 1, 0, 0, 0}));
   EXPECT_EQ(p.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
   EXPECT_EQ(s.orders, (std::vector<int>{0, 0}));
+  // A level scales the note's own volume, else its sample's (64 here), and
+  // leaves empty rows and key-offs alone.
+  const xmt::Pattern& q = s.patterns[1];
+  EXPECT_EQ(q.at(0, 0, 2), (xmt::Cell{49, 1, 0x10 + 32, 0, 0}));
+  EXPECT_EQ(q.at(1, 0, 2), xmt::Cell{});
+  EXPECT_EQ(q.at(0, 1, 2), (xmt::Cell{62, 2, 0x10 + 5, 0, 0}));
+  EXPECT_EQ(q.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
 }
 
 // A module written from a tiny source reads back in libopenmpt cell for cell,

@@ -337,12 +337,16 @@ struct Parser {
     else r.fail("unknown statement '" + key + "'");
   }
 
-  // "name", "name+5" or "name-12": a track and a transposition in semitones.
+  // "name", "name+5", "name-12", "name%50" or "name+5%50": a track, a
+  // transposition in semitones and a level in percent of its note volumes.
   std::vector<Cell> track_ref(const std::string& ref) {
     if (ref == "-") return std::vector<Cell>(static_cast<std::size_t>(rows));
-    const std::size_t sign = ref.find_first_of("+-", 1);
-    const std::string name = ref.substr(0, sign);
-    const int shift = sign == std::string::npos ? 0 : to_int(ref.substr(sign), r, -96, 96);
+    const std::size_t percent = ref.find('%');
+    const int level = percent == std::string::npos ? 100 : to_int(ref.substr(percent + 1), r, 0, 100);
+    const std::string moved = ref.substr(0, percent);
+    const std::size_t sign = moved.find_first_of("+-", 1);
+    const std::string name = moved.substr(0, sign);
+    const int shift = sign == std::string::npos ? 0 : to_int(moved.substr(sign), r, -96, 96);
     const auto it = tracks.find(name);
     if (it == tracks.end()) r.fail("no track '" + name + "'");
     if (static_cast<int>(it->second.cells.size()) != rows)
@@ -353,8 +357,17 @@ struct Parser {
       if (c.note < 1 || c.note > 96) continue;
       c.note += shift;
       if (c.note < 1 || c.note > 96) r.fail("'" + ref + "' moves a note out of C-0..B-7");
+      if (level != 100) c.volume = 0x10 + (note_volume(c) * level + 50) / 100;
     }
     return cells;
+  }
+
+  // The volume a note starts at: its volume column, else its sample's volume.
+  int note_volume(const Cell& c) const {
+    if (c.volume >= 0x10 && c.volume <= 0x50) return c.volume - 0x10;
+    for (const auto& ins : song.instruments)
+      if (ins.number == c.instrument) return ins.volume;
+    return 64;
   }
 
   void build_patterns() {
