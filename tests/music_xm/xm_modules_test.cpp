@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Songs, Module, ::testing::Range(1, kSongs + 1),
 
 TEST_P(Module, RegeneratesToTheCommittedBytes) {
   const SongFiles& f = song_files(GetParam());
-  const auto credits = xmt::parse_credits(read_text(XM_CREDITS));
+  const auto credits = music_io::parse_credits(read_text(XM_CREDITS), "credits.txt");
   EXPECT_TRUE(xmt::write_xm(f.song, credits) == f.xm)
       << f.name << ": the committed module is stale; rebuild target xm_modules";
 }
@@ -69,11 +69,11 @@ TEST_P(Module, HeaderHasTheReaderModuleProfile) {
   EXPECT_EQ(u16_at(b, 76), 6);                // tempo
   EXPECT_EQ(u16_at(b, 78), 125);              // BPM
   EXPECT_LT(b.size(), 200u * 1024);
-  const auto credits = xmt::parse_credits(read_text(XM_CREDITS));
-  const std::string title = xmt::credit(credits, "xm." + std::to_string(GetParam()));
+  const auto credits = music_io::parse_credits(read_text(XM_CREDITS), "credits.txt");
+  const std::string title = music_io::credit(credits, "xm." + std::to_string(GetParam()), "test");
   EXPECT_EQ(std::string(b.begin() + 17, b.begin() + 37), xmt::fixed_width(title, 20));
   EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 58),
-            xmt::fixed_width(xmt::credit(credits, "composer_handle"), 20));
+            xmt::fixed_width(music_io::credit(credits, "composer_handle", "test"), 20));
 }
 
 TEST_P(Module, LibopenmptReadsWhatTheSourceSays) {

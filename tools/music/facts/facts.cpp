@@ -136,7 +136,7 @@ std::string xm_facts(const MusicFiles& files, int n) {
   const std::string base = files.xm_dir + "/song" + std::to_string(n);
   const xmt::Song song = xmt::parse_xmt(music_io::read_file(base + ".xmt"), "song" + std::to_string(n) + ".xmt");
   const std::string xm = music_io::read_file(base + ".xm");
-  const xmt::Credits credits = xmt::parse_credits(music_io::read_file(files.credits));
+  const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
   openmpt::module module(xm.data(), xm.size());
 
   constexpr int kRate = 44100;  // what the reader's player mixes, as 16-bit stereo
@@ -165,7 +165,7 @@ std::string xm_facts(const MusicFiles& files, int n) {
   }
 
   Lines out{"xm." + std::to_string(n) + ".", ""};
-  out.add("title", xmt::credit(credits, song.title_key));
+  out.add("title", music_io::credit(credits, song.title_key, base + ".xmt"));
   out.add("style", song.style);
   out.add("length_seconds", decimal(module.get_duration_seconds(), 2));
   out.add("patterns", std::to_string(used.size()));
@@ -184,7 +184,7 @@ std::string sid_facts(const MusicFiles& files, int n) {
   const std::string base = files.sid_dir + "/tune" + two_digits(n);
   const CompiledTune tune = compile_tune(music_io::read_file(base + ".txt"), "tune" + two_digits(n) + ".txt");
   const std::string sid = music_io::read_file(base + ".sid");
-  const xmt::Credits credits = xmt::parse_credits(music_io::read_file(files.credits));
+  const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
   const TuneSong& first = tune.songs[0];
   const double seconds = song_seconds(first);
   const std::vector<int16_t> rendered = render_psid(std::vector<uint8_t>(sid.begin(), sid.end()), seconds);
@@ -192,7 +192,7 @@ std::string sid_facts(const MusicFiles& files, int n) {
   for (std::size_t i = 0; i < rendered.size(); ++i) samples[i] = rendered[i] / 32768.0f;
 
   Lines out{"sid." + std::to_string(n) + ".", ""};
-  out.add("title", xmt::credit(credits, tune.credit_key));
+  out.add("title", music_io::credit(credits, tune.credit_key, base + ".txt"));
   out.add("style", tune.style);
   out.add("length_seconds", decimal(seconds, 2));
   out.add("bpm", decimal(beats_per_minute(tune), 1));
