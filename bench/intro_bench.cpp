@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "content/issue_content.h"
 #include "intro/intro.h"
 

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "display/row_converters.h"
+#include "display/software_renderer.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
+std::thread start_up_work;  // see platform_begin_work
 
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
@@ -63,15 +65,13 @@ constexpr std::chrono::nanoseconds frame_interval{16'666'667};
 void on_termination(int) { termination_signal = 1; }
 
 // SDL would turn these signals into a quit event, which the program ignores
-// like any close request; catch them ourselves so they end the run.
+// like any close request; catch them ourselves so they end the run. (A
+// Windows GUI program never receives either.)
 struct SignalSetup {
     SignalSetup() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        struct sigaction action {};
-        action.sa_handler = on_termination;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        std::signal(SIGINT, on_termination);
+        std::signal(SIGTERM, on_termination);
     }
 } signal_setup;
 
@@ -172,15 +172,6 @@ void release_display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool renders_through_software_gl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(0x1F01)) : nullptr;  // GL_RENDERER
-    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
-}
-
 bool open_window(const char* title) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
@@ -190,7 +181,7 @@ bool open_window(const char* title) {
     if (!display.window) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (display.renderer && renders_through_software_gl(display.renderer)) {
+    if (display.renderer && renders_in_emulated_hardware(display.renderer)) {
         // GL emulated on the CPU (as under Xvfb) costs several times more than
         // SDL's own software path.
         SDL_DestroyRenderer(display.renderer);
@@ -255,6 +246,15 @@ void platform_sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+void platform_begin_work(void (*work)(void*), void* arg) {
+    platform_finish_work();
+    start_up_work = std::thread(work, arg);
+}
+
+void platform_finish_work() {
+    if (start_up_work.joinable()) start_up_work.join();
+}
 
 void platform_message_box(const char* caption, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
