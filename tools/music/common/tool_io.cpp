@@ -68,6 +68,26 @@ void write_file(const std::string& path, const std::string& bytes) {
   }
 }
 
+std::string text_problem(const std::string& line, int& column) {
+  column = 1;
+  if (line.size() > kMaxLineLength) return "line longer than " + std::to_string(kMaxLineLength) + " characters";
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    column = static_cast<int>(i) + 1;
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) return "control character in the text";
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    bool ok = length > 0 && i + length <= line.size();
+    for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
+    if (!ok) return "not UTF-8 text";
+    i += length;
+  }
+  return "";
+}
+
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -21,6 +21,14 @@ std::string read_file(const std::string& path, std::size_t limit = kMaxSourceByt
 // Throws std::runtime_error "PATH: what is wrong".
 void write_file(const std::string& path, const std::string& bytes);
 
+// The longest source line any music tool reads.
+constexpr std::size_t kMaxLineLength = 4096;
+
+// What makes one source line unreadable as text, "" when nothing does: a line
+// longer than kMaxLineLength, bytes that are not UTF-8, or control characters
+// other than tab and carriage return. `column` is set to the 1-based place.
+std::string text_problem(const std::string& line, int& column);
+
 // The last component of a path ("assets/music/xm/song1.xmt" -> "song1.xmt").
 std::string base_name(const std::string& path);
 

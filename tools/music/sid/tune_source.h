@@ -18,6 +18,8 @@ struct TuneSong {
 
 struct CompiledTune {
     std::string credit_key;    // key of the title in credits.txt, e.g. "sid.3"
+    int title_line = 1, title_column = 1;  // where the key is written, for messages
+    int load_line = 1, load_column = 1;    // where the load address is written
     std::string released;      // PSID released field
     uint16_t load = 0x1000;    // load address
     bool irq = false;          // init installs an interrupt handler; play address 0
@@ -33,7 +35,8 @@ struct CompiledTune {
 };
 
 // Parses and compiles one tune source. Throws std::runtime_error with
-// "name:line: message" on any error.
+// "name:line:column: message" on any error; limits (bracket nesting, repeats,
+// songs, wave rows, order lists) are checked before anything is expanded.
 CompiledTune compile_tune(const std::string& text, const std::string& name);
 
 // Beats per minute of the tune's rhythm in its first song.

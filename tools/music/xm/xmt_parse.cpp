@@ -8,11 +8,10 @@
 
 #include "credits.h"
 #include "synth.h"
+#include "tool_io.h"
 
 namespace xmt {
 namespace {
-
-constexpr std::size_t kMaxLineLength = 4096;
 
 // A word of the source and where it starts; a quoted string is one word,
 // without its quotes.
@@ -41,26 +40,6 @@ struct Reader {
   }
   [[noreturn]] void fail(const Word& w, const std::string& what) const { fail(w.at, what); }
 };
-
-// Rejects bytes that are not UTF-8 text, and control characters other than tab.
-void check_text(const std::string& line, int number, const Reader& r) {
-  if (line.size() > kMaxLineLength)
-    r.fail({number, 1}, "line longer than " + std::to_string(kMaxLineLength) + " characters");
-  for (std::size_t i = 0; i < line.size();) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    const int column = static_cast<int>(i) + 1;
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) r.fail({number, column}, "control character in the text");
-      ++i;
-      continue;
-    }
-    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-    bool ok = length > 0 && i + length <= line.size();
-    for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
-    if (!ok) r.fail({number, column}, "not UTF-8 text");
-    i += length;
-  }
-}
 
 std::vector<Word> split_words(const std::string& text, int number, const Reader& r) {
   std::vector<Word> words;
@@ -92,7 +71,10 @@ std::vector<Line> split_lines(const std::string& text, const Reader& r) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
-    check_text(line, ++number, r);
+    int column = 0;
+    if (const std::string problem = music_io::text_problem(line, column); !problem.empty())
+      r.fail({number + 1, column}, problem);
+    ++number;
     Line l{split_words(line, number, r)};
     if (!l.words.empty()) lines.push_back(std::move(l));
     start = end + 1;
