@@ -430,10 +430,11 @@ struct Parser {
     if (static_cast<int>(it->second.cells.size()) != rows)
       r.fail(ref, "track '" + name + "' has " + std::to_string(it->second.cells.size()) +
                       " rows, patterns have " + std::to_string(rows));
-    for (const auto& [number, at] : it->second.instrument_uses) {
+    for (const auto& use : it->second.instrument_uses) {
+      const int number = use.first;
       const bool defined = std::any_of(song.instruments.begin(), song.instruments.end(),
                                        [&](const Instrument& ins) { return ins.number == number; });
-      if (!defined) r.fail(at, "instrument " + std::to_string(number) + " is not defined");
+      if (!defined) r.fail(use.second, "instrument " + std::to_string(number) + " is not defined");
     }
     std::vector<Cell> cells = it->second.cells;
     for (Cell& c : cells) {
