@@ -157,6 +157,24 @@ TEST_P(Module, MelodyAndHarmonyLightTheWholeRowOfBars) {
   for (int b = 1; b <= 38; ++b) EXPECT_TRUE(pushed[static_cast<std::size_t>(b)]) << "bar " << b << " never moves";
 }
 
+// The bars must not sink to rest for a whole bar anywhere, quiet intros and
+// breaks included: every bar of every played pattern strikes a note 46..83.
+TEST_P(Module, EveryBarOfTheSongMovesTheNoteBars) {
+  const xmt::Song& s = song_files(GetParam()).song;
+  for (int index : s.orders) {
+    const xmt::Pattern& p = s.patterns[static_cast<std::size_t>(index)];
+    for (int bar = 0; bar * s.bar_rows < p.rows; ++bar) {
+      bool moves = false;
+      for (int row = bar * s.bar_rows; row < std::min(p.rows, (bar + 1) * s.bar_rows); ++row)
+        for (int ch = 0; ch < s.channels; ++ch) {
+          const int note = p.at(row, ch, s.channels).note;
+          moves = moves || (note >= 46 && note <= 83);
+        }
+      EXPECT_TRUE(moves) << p.name << " bar " << bar + 1;
+    }
+  }
+}
+
 // Renders a whole song once through libopenmpt, the reader's player.
 struct Render {
   double seconds = 0;
