@@ -22,7 +22,6 @@ struct Word {
 
 struct Line {
   std::vector<Word> words;
-  int number() const { return words[0].at.line; }
 };
 
 // A track as written: its cells in row order, not yet transposed, and where
@@ -72,9 +71,9 @@ std::vector<Line> split_lines(const std::string& text, const Reader& r) {
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
     int column = 0;
-    if (const std::string problem = music_io::text_problem(line, column); !problem.empty())
-      r.fail({number + 1, column}, problem);
     ++number;
+    if (const std::string problem = music_io::text_problem(line, column); !problem.empty())
+      r.fail({number, column}, problem);
     Line l{split_words(line, number, r)};
     if (!l.words.empty()) lines.push_back(std::move(l));
     start = end + 1;
