@@ -22,15 +22,24 @@ sidplayfp_archive=${VELDRANE_SIDPLAYFP_ARCHIVE:-$root/../shared/vendor/libsidpla
 
 die() { echo "third-party.sh: $*" >&2; exit 1; }
 
-# Debian's source entries for bookworm main, added once if apt has none.
+# Source entries beside the machine's own binary entries (the same archives
+# and keys, as Debian's deb822 or one-line lists give them), added once if
+# apt knows no source for the package.
 ensure_deb_src() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | grep -q '^Package:' && return 0
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
-    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-    $sudo tee /etc/apt/sources.list.d/veldrane-deb-src.sources >/dev/null
+  list=/etc/apt/sources.list.d/veldrane-deb-src
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && [ "$f" != "$list.sources" ] && grep -v '^#' "$f" && echo
+  done | awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:([^\n]* )?deb( |\n|$)/ && /debian-archive-keyring/' |
+    sed 's/^Types:.*/Types: deb-src/' | $sudo tee "$list.sources" >/dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | $sudo tee "$list.list" >/dev/null
+  fi
   $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq >&2
+  apt-cache showsrc --only-source "$1" 2>/dev/null | grep -q '^Package:' ||
+    die "apt knows no source package $1: add a deb-src entry for Debian 12 (bookworm) main"
 }
 
 # unpack NAME: fills $work with exactly one unpacked source folder.
