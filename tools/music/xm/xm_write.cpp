@@ -1,5 +1,6 @@
 #include "xm_write.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "synth.h"
@@ -160,6 +161,12 @@ std::vector<std::uint8_t> write_xm(const Song& song, const music_io::Credits& cr
   Out o;
   write_header(o, song, credits);
   for (const Pattern& p : song.patterns) write_pattern(o, p);
+  // Messages go into the slots no instrument uses, except the last one.
+  const std::size_t free_slots = static_cast<std::size_t>(song.instrument_count) - song.instruments.size() -
+                                 (std::any_of(song.instruments.begin(), song.instruments.end(),
+                                              [&](const Instrument& i) { return i.number == song.instrument_count; }) ? 0 : 1);
+  if (song.messages.size() > free_slots)
+    throw std::runtime_error(where(song, song.message_places[free_slots]) + ": no free instrument slot for this message");
   std::size_t next_message = 0;
   for (int n = 1; n <= song.instrument_count; ++n) {
     const Instrument* ins = nullptr;

@@ -390,7 +390,12 @@ struct Parser {
     else if (key == "tempo") song.tempo = to_int(one(), r, 1, 31);
     else if (key == "bpm") song.bpm = to_int(one(), r, 32, 255);
     else if (key == "rows") rows = to_int(one(), r, 1, kMaxRows);
-    else if (key == "instruments") song.instrument_count = to_int(one(), r, 1, 128);
+    else if (key == "instruments") {
+      song.instrument_count = to_int(one(), r, 1, 128);
+      for (const auto& ins : song.instruments)
+        if (ins.number > song.instrument_count)
+          r.fail(w[1], "instrument " + std::to_string(ins.number) + " is already defined above this count");
+    }
     else if (key == "alias") {
       if (w.size() != 3 || parse_note_name(w[1].text.substr(0, 3)) != 0) r.fail(w[0], "alias NAME TOKEN");
       r.aliases[w[1].text] = w[2].text;
