@@ -546,6 +546,8 @@ std::vector<std::string> calculation_lines(const World& w, const Release& r) {
                  std::to_string(halved), 16);
         } else if (r.first) {
             step("first good release of the title in " + r.type, signed_value(t->first_bonus), 13);
+        } else if (t->never_first) {
+            step("a " + r.type + " is never first", "+0", 3);
         } else {
             step("not the first release of the title in " + r.type, "+0", 3);
         }
@@ -571,7 +573,8 @@ bool example_directive(const IssueData& d, const Args& a, std::vector<std::strin
         const ReleaseType* t = w.rules.find_type(r.type);
         if (kind == "discs") return !r.nuked && !r.internal && r.first && t && t->has_discs && r.discs > 1;
         if (kind == "first") return !r.nuked && !r.internal && r.first && !r.proper && r.type != "ISO";
-        if (kind == "repeat") return !r.nuked && !r.internal && !r.first && !r.proper && r.discs == 1;
+        if (kind == "repeat")
+            return !r.nuked && !r.internal && !r.first && !r.proper && r.discs == 1 && t && !t->never_first;
         if (kind == "internal") return r.internal && !r.nuked && !r.proper;
         if (kind == "nuked") return r.nuked;
         if (kind == "proper") return r.proper && !r.nuked && !r.internal;
