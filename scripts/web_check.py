@@ -3,7 +3,7 @@
 through the DevTools protocol (over a pipe, so Chromium listens on no port),
 checking a whole run: the intro's gradient, a key that starts the sound, the
 SID tune heard, Escape, the reader in its skin, CHARTS changing the menu, a
-page change, MUSIC 2 playing, Escape ending the run.
+page change, a wheel notch, MUSIC 2 playing, Escape ending the run.
 
     web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
@@ -178,16 +178,24 @@ class Browser:
                                                  "windowsVirtualKeyCode": virtual_key})
 
     def click_picture(self, x, y):
-        """A left click on picture pixel (x, y), wherever the page has put the canvas."""
-        rect = self.eval("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                         " return [r.left, r.top, r.width, r.height]; })()")
-        cx = rect[0] + (x + 0.5) * rect[2] / 800
-        cy = rect[1] + (y + 0.5) * rect[3] / 600
+        """A left click on picture pixel (x, y)."""
+        cx, cy = self.picture_to_page(x, y)
         self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": cx, "y": cy})
         time.sleep(0.1)  # the reader reads the mouse once a frame: be where the click is first
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": cx, "y": cy, "button": "left",
                                                    "clickCount": 1})
+
+    def picture_to_page(self, x, y):
+        """Where picture pixel (x, y) is on the page, wherever the page has put the canvas."""
+        rect = self.eval("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                         " return [r.left, r.top, r.width, r.height]; })()")
+        return rect[0] + (x + 0.5) * rect[2] / 800, rect[1] + (y + 0.5) * rect[3] / 600
+
+    def wheel_picture(self, x, y, delta_y):
+        cx, cy = self.picture_to_page(x, y)
+        self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": cx, "y": cy, "deltaX": 0,
+                                               "deltaY": delta_y})
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
@@ -348,6 +356,16 @@ def run(page_dir, skin_png, shots):
         time.sleep(3.0)
         wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
         browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
+
+        # One wheel notch towards the user: the text moves up 4 lines of 12
+        # pixels. Rows 252..551 hold plain text, without the animated bands.
+        rows = "__pixels(20, 252, 748, 300)"
+        before = browser.eval(rows)
+        browser.wheel_picture(790, 590, 100)
+        wait_for("the wheel's scroll", lambda: browser.eval(rows) != before, 5)
+        after = browser.eval(rows)
+        if after[:748 * 252] != before[748 * 48:]:
+            raise Failure("one wheel notch did not move the text up by 48 pixels")
 
         # MUSIC 2: the first tune's stream closes and a new one plays.
         opened = browser.eval("__soundLevels()")["opened"]
