@@ -274,10 +274,12 @@ void platform_finish_work() {
     if (start_up_work.joinable()) start_up_work.join();
 }
 
-// Where no box can be shown (no X11 box, no zenity or kdialog), the message
-// goes to standard error instead of nowhere.
+// Owned by the full-screen window: the box shows above it, and the window has
+// the keys again once the box is closed. Where no box can be shown (no X11
+// box, no zenity or kdialog), the message goes to standard error instead of
+// nowhere.
 void platform_message_box(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 

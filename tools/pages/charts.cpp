@@ -90,7 +90,7 @@ std::vector<const Release*> group_releases(const World& world, const std::string
                                            const Period& period) {
     std::vector<const Release*> out;
     for (const Release& r : world.releases)
-        if (r.group == group && period.contains(r.date)) out.push_back(&r);
+        if ((group.empty() || r.group == group) && period.contains(r.date)) out.push_back(&r);
     std::stable_sort(out.begin(), out.end(),
                      [](const Release* a, const Release* b) { return a->date < b->date; });
     return out;

@@ -1,12 +1,16 @@
 #include "generate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "charts.h"
+#include "claims.h"
+#include "legibility.h"
 
 namespace {
 
@@ -84,13 +88,21 @@ Args parse_args(std::string_view directive) {
     return a;
 }
 
-bool to_int(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != 0) return false;
-    out = static_cast<int>(v);
-    return true;
+// A directive's numeric argument KEY=N in lo..hi, or fallback when absent.
+bool number_arg(const Args& a, const std::string& key, long lo, long hi, int fallback, int& out,
+                std::string& error) {
+    if (!a.named.count(key)) {
+        out = fallback;
+        return true;
+    }
+    std::string why;
+    if (parse_number(a.get(key), lo, hi, out, why)) return true;
+    error = key + "=: " + why;
+    return false;
+}
+
+const std::vector<ChartRow>& chart_of(const IssueData& d, Scope scope) {
+    return d.charts[static_cast<std::size_t>(scope)];
 }
 
 bool parse_scope(const std::string& s, Scope& scope) {
@@ -108,16 +120,19 @@ const Period& scope_period(const World& w, Scope s) {
 std::vector<int> parse_colour_list(const std::string& s) {
     std::vector<int> out;
     std::stringstream in(s);
-    std::string item;
+    std::string item, why;
     while (std::getline(in, item, ',')) {
         int v = 0;
-        if (!to_int(item, v)) return {};
+        if (!parse_number(item, 1, 31, v, why) || out.size() == 5) return {};
         out.push_back(v);
     }
     return out;
 }
 
 // ---------------------------------------------------------------- shared looks
+
+// The band behind the leader's row of a chart.
+constexpr int leader_band = 4;
 
 int movement_colour(const std::string& m) {
     if (m == "NEW") return 19;
@@ -157,23 +172,16 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         error = "expected {@chart month|year|alltime rows=N [every=N] [frame=C]}";
         return false;
     }
+    const std::vector<ChartRow>& chart = chart_of(d, scope);
     int rows = 0, every = 0, frame = 10;
-    if (!to_int(a.get("rows"), rows) || rows < 1) {
+    if (!a.named.count("rows")) {
         error = "rows=N is required";
         return false;
     }
-    if (a.named.count("every") && !to_int(a.get("every"), every)) every = -1;
-    if (a.named.count("frame") && !to_int(a.get("frame"), frame)) frame = -1;
-    if (every < 0 || frame < 1 || frame > 31) {
-        error = "bad every= or frame=";
+    if (!number_arg(a, "rows", 1, static_cast<long>(chart.size()), 0, rows, error) ||
+        !number_arg(a, "every", 0, 100, 0, every, error) ||
+        !number_arg(a, "frame", 1, 31, 10, frame, error))
         return false;
-    }
-    const std::vector<ChartRow> chart = compute_chart(d.world, scope);
-    if (static_cast<int>(chart.size()) < rows) {
-        error = "the chart has only " + std::to_string(chart.size()) + " groups, rows=" +
-                std::to_string(rows) + " asks for more";
-        return false;
-    }
     // ║ RANK │ GROUP (22) │ POINTS │ RELEASES │ MOVE ║ = 62 columns, indented by 9.
     const int indent = 9;
     const int w_rank = 6, w_name = 24, w_points = 9, w_rel = 10, w_move = 7;
@@ -201,15 +209,19 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         if (every > 0 && i > 0 && i % every == 0) out.push_back(rule("╟", "┼", "╢", "─"));
         const int style = row.rank <= 10 ? 1 : 2;
         const std::string move = movement_text(row);
+        // The leader stands on a blue band; a colour that would vanish into it
+        // is drawn white there.
+        const int band = row.rank == 1 ? leader_band : 0;
+        auto ink = [&](int colour) { return band_contrast(band, colour) >= min_band_contrast ? colour : 1; };
         Line l;
         l.space(indent).add("║", frame, 2);
-        l.add(right(std::to_string(row.rank) + ". ", w_rank), row.rank <= 10 ? 22 : 24, style)
+        l.add(right(std::to_string(row.rank) + ". ", w_rank), ink(row.rank <= 10 ? 22 : 24), style)
             .add("│", frame, 2);
-        l.add(left(" " + row.group, w_name), rank_colour(row.rank), style).add("│", frame, 2);
-        l.add(right(std::to_string(row.points) + " ", w_points), 16, style).add("│", frame, 2);
-        l.add(right(std::to_string(row.releases) + " ", w_rel), 3, style).add("│", frame, 2);
-        l.add(right(move + " ", w_move), movement_colour(move), style).add("║", frame, 2);
-        if (row.rank == 1) l.code = '5';
+        l.add(left(" " + row.group, w_name), ink(rank_colour(row.rank)), style).add("│", frame, 2);
+        l.add(right(std::to_string(row.points) + " ", w_points), ink(16), style).add("│", frame, 2);
+        l.add(right(std::to_string(row.releases) + " ", w_rel), ink(3), style).add("│", frame, 2);
+        l.add(right(move + " ", w_move), ink(movement_colour(move)), style).add("║", frame, 2);
+        l.code = static_cast<char>('0' + band);
         out.push_back(l.str());
     }
     out.push_back(rule("╚", "╧", "╝", "═"));
@@ -224,8 +236,8 @@ const int box_frames[] = {25, 16, 19, 28, 10, 22, 7, 17, 27, 29, 18, 24};
 
 bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) {
     const World& w = d.world;
-    const std::vector<ChartRow> year = compute_chart(w, Scope::year);
-    const std::vector<ChartRow> alltime = compute_chart(w, Scope::alltime);
+    const std::vector<ChartRow>& year = chart_of(d, Scope::year);
+    const std::vector<ChartRow>& alltime = chart_of(d, Scope::alltime);
     // ║ date │ title │ type │ note │ points ║: 1+12+1+40+1+9+1+5+1+8+1 = 80 columns.
     const int w_date = 12, w_title = 40, w_type = 9, w_note = 5, w_pts = 8;
     const int inner = w_date + 1 + w_title + 1 + w_type + 1 + w_note + 1 + w_pts;
@@ -388,14 +400,16 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
     }
     std::vector<int> colours = parse_colour_list(a.get("colours", "13"));
     if (colours.size() == 1) colours.assign(5, colours[0]);
-    int shadow = 0, box = 0, style = 1;
-    if ((a.named.count("shadow") && !to_int(a.get("shadow"), shadow)) ||
-        (a.named.count("box") && !to_int(a.get("box"), box)) ||
-        (a.named.count("style") && !to_int(a.get("style"), style)) || colours.size() != 5) {
-        error = "bad colours=, shadow=, box= or style=";
+    int shadow = 0, box = 0, style = 1, code = 0;
+    if (colours.size() != 5) {
+        error = "colours=: one colour or five, each 1..31";
         return false;
     }
-    const std::string code = a.get("code", "0");
+    if (!number_arg(a, "shadow", 0, 31, 0, shadow, error) ||
+        !number_arg(a, "box", 0, 31, 0, box, error) ||
+        !number_arg(a, "style", 1, 2, 1, style, error) ||
+        !number_arg(a, "code", 0, 8, 0, code, error))
+        return false;
     // With a shadow the letters get one more row and column of shade.
     const int height = shadow ? 6 : 5;
     int width = static_cast<int>(rows[0].size()) + (shadow ? 1 : 0);
@@ -445,7 +459,7 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
             c = e;
         }
         if (box) line.pad_to(indent + 1 + inner).add("║", box, 2);
-        if (code != "0" && code.size() == 1) line.code = code[0];
+        line.code = static_cast<char>('0' + code);
         out.push_back(line.str());
     }
     if (box) {
@@ -544,7 +558,7 @@ std::vector<std::string> calculation_lines(const World& w, const Release& r) {
     } else if (t) {
         step("base points of " + r.type, std::to_string(t->base), 16);
         if (r.internal) {
-            const int halved = t->base / std::max(1, w.rules.value("internal_divisor"));
+            const int halved = t->base / w.rules.value("internal_divisor");
             step("internal: base / " + std::to_string(w.rules.value("internal_divisor")) +
                      ", rounded down, no first bonus",
                  std::to_string(halved), 16);
@@ -616,7 +630,7 @@ bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>
     Line sep;
     sep.space(4).add(repeat("─", 71), 3, 2);
     out.push_back(sep.str());
-    for (const ChartRow& row : compute_chart(w, Scope::month)) {
+    for (const ChartRow& row : chart_of(d, Scope::month)) {
         if (row.group != group) continue;
         if (row.points != sum) {
             error = "the tally does not match the chart";
@@ -685,7 +699,7 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
     Scope scope{};
     int rows = 0;
     if (a.positional.empty() || !parse_scope(a.positional[0], scope) || scope == Scope::alltime ||
-        !to_int(a.get("rows"), rows) || rows < 1) {
+        !a.named.count("rows")) {
         error = "expected {@titles month|year rows=N}";
         return false;
     }
@@ -706,10 +720,7 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
         if (count[x] != count[y]) return count[x] > count[y];
         return first[x] < first[y];
     });
-    if (static_cast<int>(titles.size()) < rows) {
-        error = "fewer titles than rows=";
-        return false;
-    }
+    if (!number_arg(a, "rows", 1, static_cast<long>(titles.size()), 0, rows, error)) return false;
     for (int i = 0; i < rows; ++i) {
         const std::string& title = titles[static_cast<std::size_t>(i)];
         Line l;
@@ -721,31 +732,17 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
     return true;
 }
 
+// {@expect claim}: no line; the claim must hold.
 bool expect_directive(const IssueData& d, std::string_view directive, std::string& error) {
-    // "expect NAME = VALUE"
-    std::string rest(directive.substr(std::min<std::size_t>(directive.size(), 6)));
-    const std::size_t eq = rest.find('=');
-    auto trim = [](std::string s) {
-        while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
+    Claim claim;
+    if (!parse_claim(directive.substr(std::min<std::size_t>(directive.size(), 6)), claim, error))
+        return false;
+    const VariableLookup lookup = [&d](std::string_view name, std::string& value) {
+        return issue_variable(d, name, value);
     };
-    if (eq == std::string::npos) {
-        error = "expected {@expect NAME = VALUE}";
-        return false;
-    }
-    const std::string name = trim(rest.substr(0, eq));
-    const std::string want = trim(rest.substr(eq + 1));
-    std::string have;
-    if (!issue_variable(d, name, have)) {
-        error = "unknown variable '" + name + "'";
-        return false;
-    }
-    if (have != want) {
-        error = "the page expects " + name + " = " + want + ", the world says " + have;
-        return false;
-    }
-    return true;
+    if (check_claim(claim, lookup, error)) return true;
+    error = "the page claims '" + claim.name + " " + claim.op + " " + claim.value + "': " + error;
+    return false;
 }
 
 // ---------------------------------------------------------------- variables
@@ -757,10 +754,23 @@ std::string places_moved(const ChartRow& row) {
     return std::to_string(d < 0 ? -d : d);
 }
 
+// "1st", "2nd", "3rd", "4th", "11th", "21st".
+std::string ordinal(int n) {
+    const int tens = n % 100, ones = n % 10;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : ones == 1              ? "st"
+                         : ones == 2              ? "nd"
+                         : ones == 3              ? "rd"
+                                                  : "th";
+    return std::to_string(n) + suffix;
+}
+
 // A chart row's field as the page variables name it; false for an unknown field.
 bool chart_row_field(const ChartRow& row, const std::string& field, std::string& value) {
     if (field == "points") value = std::to_string(row.points);
     else if (field == "releases") value = std::to_string(row.releases);
+    else if (field == "rank") value = std::to_string(row.rank);
+    else if (field == "ordinal") value = ordinal(row.rank);
     else if (field == "move") value = movement_text(row);
     else if (field == "nukes") value = std::to_string(row.nukes);
     else if (field == "firsts") value = std::to_string(row.firsts);
@@ -770,8 +780,130 @@ bool chart_row_field(const ChartRow& row, const std::string& field, std::string&
     return true;
 }
 
+// The yearly chart's lead: who led at the close of a day, since when the leader
+// leads, how often the lead changed hands.
+bool lead_variable(const IssueData& d, const std::string& rest, std::string& value) {
+    const std::vector<std::string>& leaders = d.year_leaders;
+    if (leaders.empty()) return false;
+    if (rest.rfind("leader.", 0) == 0) {
+        Date day = 0;
+        if (!parse_date(rest.substr(7), day) || !d.world.year.contains(day)) return false;
+        value = leaders[static_cast<std::size_t>(days_from(d.world.year.first, day))];
+        return true;
+    }
+    if (rest == "lead_changes" || rest == "leaders" || rest == "leader_since") {
+        std::size_t since = 0;
+        int changes = 0;
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < leaders.size(); ++i) {
+            if (leaders[i] != "-") names.insert(leaders[i]);
+            if (i > 0 && leaders[i] != leaders[i - 1]) {
+                since = i;
+                if (leaders[i - 1] != "-") ++changes;
+            }
+        }
+        Date day = d.world.year.first;
+        for (std::size_t i = 0; i < since; ++i) day = next_day(day);
+        value = rest == "lead_changes" ? std::to_string(changes)
+                : rest == "leaders"    ? std::to_string(names.size())
+                                       : format_date(day);
+        return true;
+    }
+    return false;
+}
+
+// "early July", "mid March", "late April": the third of the month a day falls in.
+std::string part_of_month(Date day) {
+    static const char* const months[] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+    const int dd = day % 100;
+    const char* part = dd <= 10 ? "early" : dd <= 20 ? "mid" : "late";
+    return std::string(part) + " " + months[(day / 100) % 100 - 1];
+}
+
+// catchup.alltime.A.B[.when]: the day A passes B in the all-time chart if both
+// keep scoring at their rate of this year; "never" when A scores no faster.
+bool catchup_variable(const IssueData& d, const std::string& rest, std::string& value) {
+    if (rest.rfind("alltime.", 0) != 0) return false;
+    std::string pair = rest.substr(8);
+    const bool when = pair.size() > 5 && pair.compare(pair.size() - 5, 5, ".when") == 0;
+    if (when) pair.resize(pair.size() - 5);
+    const std::size_t dot = pair.find('.');
+    if (dot == std::string::npos) return false;
+    const ChartRow *a = nullptr, *b = nullptr;
+    for (const ChartRow& row : chart_of(d, Scope::alltime)) {
+        if (row.group == pair.substr(0, dot)) a = &row;
+        if (row.group == pair.substr(dot + 1)) b = &row;
+    }
+    if (!a || !b) return false;
+    auto year_points = [&](const std::string& group) {
+        for (const ChartRow& row : chart_of(d, Scope::year))
+            if (row.group == group) return row.points;
+        return 0;
+    };
+    const double days = days_from(d.world.year.first, d.world.year.last) + 1;
+    const double gain = (year_points(a->group) - year_points(b->group)) / days;  // per day
+    const int gap = b->points - a->points;
+    if (gap <= 0 || gain <= 0) {
+        value = gap <= 0 ? "passed" : "never";
+        return true;
+    }
+    const double ahead = std::ceil(gap / gain);
+    if (ahead > 36500) {
+        value = "never";
+        return true;
+    }
+    Date day = d.world.year.last;
+    for (int i = 0; i < static_cast<int>(ahead); ++i) day = next_day(day);
+    value = when ? part_of_month(day) : format_date(day);
+    return true;
+}
+
+// [top.N.]most.FIELD and [top.N.]least.FIELD: the group with the most or the
+// least of a field (move counts the places gained; new entries have none),
+// among the first N rows when given; all of them, comma-separated, on a tie.
+bool superlative_variable(const std::vector<ChartRow>& chart, const std::string& rest,
+                          std::string& value) {
+    std::string what = rest;
+    int limit = static_cast<int>(chart.size());
+    if (what.rfind("top.", 0) == 0) {
+        const std::size_t dot = what.find('.', 4);
+        std::string why;
+        if (dot == std::string::npos ||
+            !parse_number(what.substr(4, dot - 4), 1, static_cast<long>(chart.size()), limit, why))
+            return false;
+        what = what.substr(dot + 1);
+    }
+    const bool most = what.rfind("most.", 0) == 0;
+    if (!most && what.rfind("least.", 0) != 0) return false;
+    const std::string field = what.substr(most ? 5 : 6);
+    int best = 0;
+    value.clear();
+    for (const ChartRow& r : chart) {
+        if (r.rank > limit) break;
+        int n = 0;
+        std::string v;
+        if (field == "move") {
+            if (r.previous_rank == 0) continue;
+            n = r.previous_rank - r.rank;
+        } else if (field == "rank" || field == "ordinal" || !chart_row_field(r, field, v)) {
+            return false;
+        } else {
+            n = std::atoi(v.c_str());
+        }
+        if (value.empty() || (most ? n > best : n < best)) {
+            best = n;
+            value = r.group;
+        } else if (n == best) {
+            value += "," + r.group;
+        }
+    }
+    return !value.empty();
+}
+
 bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, std::string& value) {
-    const std::vector<ChartRow> chart = compute_chart(d.world, scope);
+    const std::vector<ChartRow>& chart = chart_of(d, scope);
     if (rest == "groups") {
         value = std::to_string(chart.size());
         return true;
@@ -784,10 +916,41 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
         value = std::to_string(sum);
         return true;
     }
+    if (superlative_variable(chart, rest, value)) return true;
+    const std::size_t last_dot = rest.rfind('.');
+    if (rest.rfind("top.", 0) == 0 && last_dot > 4) {
+        // top.N.share: the per cent of all points the first N groups hold;
+        // top.N.idle: how many of them have no release this year.
+        const std::string what = rest.substr(last_dot + 1);
+        int n = 0;
+        std::string why;
+        if ((what != "share" && what != "idle") ||
+            !parse_number(rest.substr(4, last_dot - 4), 1, static_cast<long>(chart.size()), n, why))
+            return false;
+        long top = 0, all = 0;
+        int idle = 0;
+        for (const ChartRow& r : chart) {
+            all += r.points;
+            if (r.rank > n) continue;
+            top += r.points;
+            const auto& year = chart_of(d, Scope::year);
+            idle += std::none_of(year.begin(), year.end(),
+                                 [&](const ChartRow& y) { return y.group == r.group; });
+        }
+        if (what == "idle") value = std::to_string(idle);
+        else if (all > 0) value = std::to_string(std::lround(100.0 * static_cast<double>(top) / static_cast<double>(all)));
+        else value = "-";
+        return true;
+    }
+    if (scope == Scope::year && lead_variable(d, rest, value)) return true;
     if (scope != Scope::alltime) {
         const Period& p = scope_period(d.world, scope);
         if (rest == "start" || rest == "end") {
             value = format_date(rest == "start" ? p.first : p.last);
+            return true;
+        }
+        if (rest == "days") {
+            value = std::to_string(days_from(p.first, p.last) + 1);
             return true;
         }
         if (rest == "titles") {
@@ -801,8 +964,9 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
     // N.field
     const std::size_t dot = rest.find('.');
     int rank = 0;
-    if (dot == std::string::npos || !to_int(rest.substr(0, dot), rank) || rank < 1 ||
-        rank > static_cast<int>(chart.size()))
+    std::string why;
+    if (dot == std::string::npos ||
+        !parse_number(rest.substr(0, dot), 1, static_cast<long>(chart.size()), rank, why))
         return false;
     const ChartRow& row = chart[static_cast<std::size_t>(rank - 1)];
     const std::string field = rest.substr(dot + 1);
@@ -814,7 +978,7 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
 }
 
 bool group_variable(const IssueData& d, const std::string& rest, std::string& value) {
-    // NAME.founded or NAME.scope.field
+    // NAME.founded, NAME.history.*, NAME.year.days_led or NAME.scope.field
     for (const Group& g : d.world.groups) {
         if (rest.rfind(g.name + ".", 0) != 0) continue;
         const std::string tail = rest.substr(g.name.size() + 1);
@@ -826,18 +990,22 @@ bool group_variable(const IssueData& d, const std::string& rest, std::string& va
             value = std::to_string(tail == "history.points" ? g.history_points : g.history_releases);
             return true;
         }
+        if (tail == "year.days_led") {
+            value = std::to_string(std::count(d.year_leaders.begin(), d.year_leaders.end(), g.name));
+            return true;
+        }
         const std::size_t dot = tail.find('.');
         Scope scope{};
         if (dot == std::string::npos || !parse_scope(tail.substr(0, dot), scope)) return false;
         const std::string field = tail.substr(dot + 1);
-        for (const ChartRow& row : compute_chart(d.world, scope)) {
-            if (row.group != g.name) continue;
-            if (field == "rank") {
-                value = std::to_string(row.rank);
-                return true;
-            }
-            return chart_row_field(row, field, value);
+        if ((field == "first" || field == "last") && scope != Scope::alltime) {
+            // The day of the group's first or last release in the period.
+            const auto list = group_releases(d.world, g.name, scope_period(d.world, scope));
+            value = list.empty() ? "-" : format_date((field == "first" ? list.front() : list.back())->date);
+            return true;
         }
+        for (const ChartRow& row : chart_of(d, scope))
+            if (row.group == g.name) return chart_row_field(row, field, value);
         // Not in that chart: no releases in the period.
         if (field == "points" || field == "releases" || field == "nukes" || field == "firsts") {
             value = "0";
@@ -850,6 +1018,75 @@ bool group_variable(const IssueData& d, const std::string& rest, std::string& va
         return false;
     }
     return false;
+}
+
+// The music facts: music.xm.N.FIELD and music.sid.N.FIELD as measured,
+// music.xm.N.length as m:ss, and music.xm|sid.max|min.FIELD, the numbers of
+// the songs or tunes with the largest or smallest value (comma-separated on a tie).
+bool facts_variable(const IssueData& d, const std::string& rest, std::string& value) {
+    const std::map<std::string, std::string>& facts = d.facts.values;
+    auto it = facts.find(rest);
+    if (it != facts.end()) {
+        value = it->second;
+        return true;
+    }
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos) return false;
+    const std::string kind = rest.substr(0, dot), tail = rest.substr(dot + 1);
+    const int count = kind == "xm" ? 4 : kind == "sid" ? 12 : 0;
+    if (count == 0) return false;
+    const std::size_t dot2 = tail.find('.');
+    if (tail.size() > 6 && tail.compare(tail.size() - 6, 6, ".whole") == 0) {
+        // FIELD.whole: a measured number rounded to a whole one.
+        auto f = facts.find(rest.substr(0, rest.size() - 6));
+        if (f == facts.end()) return false;
+        char* end = nullptr;
+        const double v = std::strtod(f->second.c_str(), &end);
+        if (f->second.empty() || *end != 0) return false;
+        value = std::to_string(std::lround(v));
+        return true;
+    }
+    if (dot2 != std::string::npos && tail.substr(dot2) == ".length") {
+        auto seconds = facts.find(kind + "." + tail.substr(0, dot2) + ".length_seconds");
+        if (seconds == facts.end()) return false;
+        const long s = std::lround(std::strtod(seconds->second.c_str(), nullptr));
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+        value = buf;
+        return true;
+    }
+    const std::string which = dot2 == std::string::npos ? "" : tail.substr(0, dot2);
+    if (which != "max" && which != "min") return false;
+    const std::string field = tail.substr(dot2 + 1);
+    double best = 0;
+    std::string numbers;
+    for (int n = 1; n <= count; ++n) {
+        auto f = facts.find(kind + "." + std::to_string(n) + "." + field);
+        if (f == facts.end()) return false;
+        char* end = nullptr;
+        const double v = std::strtod(f->second.c_str(), &end);
+        if (*end != 0) return false;
+        const bool better = which == "max" ? v > best : v < best;
+        if (n == 1 || better) {
+            best = v;
+            numbers = std::to_string(n);
+        } else if (v == best) {
+            numbers += "," + std::to_string(n);
+        }
+    }
+    value = numbers;
+    return true;
+}
+
+// Months from issue 1's month to this issue's: issue 1 of December 2006 and an
+// April 2010 issue are 40 months apart.
+std::string months_since_first(const World& w) {
+    Date release = 0;
+    auto it = w.issue.find("release_date");
+    if (it == w.issue.end() || !parse_date(it->second, release)) return "-";
+    const int months = (release / 10000 - w.first_issue / 10000) * 12 +
+                       (release / 100) % 100 - (w.first_issue / 100) % 100;
+    return std::to_string(months);
 }
 
 }  // namespace
@@ -891,6 +1128,10 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
     };
     std::string rest;
     if (after("issue.", rest)) {
+        if (rest == "months_since_first") {
+            value = months_since_first(d.world);
+            return true;
+        }
         auto it = d.world.issue.find(rest);
         if (it == d.world.issue.end()) return false;
         value = it->second;
@@ -898,9 +1139,21 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
     }
     if (after("music.", rest)) {
         auto it = d.credits.find(rest);
-        if (it == d.credits.end()) return false;
-        value = it->second;
-        return true;
+        if (it != d.credits.end()) {
+            value = it->second;
+            return true;
+        }
+        if (rest == "xm.count" || rest == "sid.count" || rest == "tunes") {
+            // Tunes with a title in the credits: xm.N and sid.N.
+            int count = 0;
+            for (const auto& [key, title] : d.credits) {
+                const bool xm = key.rfind("xm.", 0) == 0, sid = key.rfind("sid.", 0) == 0;
+                if ((xm && rest != "sid.count") || (sid && rest != "xm.count")) ++count;
+            }
+            value = std::to_string(count);
+            return true;
+        }
+        return facts_variable(d, rest, value);
     }
     if (after("rule.", rest)) {
         const std::size_t dot = rest.find('.');
@@ -910,6 +1163,7 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
             const std::string f = rest.substr(dot + 1);
             if (f == "base") value = std::to_string(t->base);
             else if (f == "first") value = std::to_string(t->first_bonus);
+            else if (f == "never_first") value = t->never_first ? "yes" : "no";
             else return false;
             return true;
         }
@@ -922,21 +1176,24 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
     if (after("year.", rest)) return chart_variable(d, Scope::year, rest, value);
     if (after("alltime.", rest)) return chart_variable(d, Scope::alltime, rest, value);
     if (after("group.", rest)) return group_variable(d, rest, value);
-    if (after("gap.", rest)) {
-        // gap.SCOPE.A.B: points of group A minus points of group B in that chart.
+    if (after("catchup.", rest)) return catchup_variable(d, rest, value);
+    if (after("gap.", rest) || after("share.", rest)) {
+        // gap.SCOPE.A.B: points of group A minus points of group B in that chart;
+        // share.SCOPE.A.B: A's points in per cent of B's.
         const std::size_t d1 = rest.find('.');
         const std::size_t d2 = d1 == std::string::npos ? d1 : rest.find('.', d1 + 1);
         Scope scope{};
         if (d2 == std::string::npos || !parse_scope(rest.substr(0, d1), scope)) return false;
         const std::string a = rest.substr(d1 + 1, d2 - d1 - 1), b = rest.substr(d2 + 1);
         const ChartRow *ra = nullptr, *rb = nullptr;
-        const std::vector<ChartRow> chart = compute_chart(d.world, scope);
-        for (const ChartRow& row : chart) {
+        for (const ChartRow& row : chart_of(d, scope)) {
             if (row.group == a) ra = &row;
             if (row.group == b) rb = &row;
         }
         if (!ra || !rb) return false;
-        value = std::to_string(ra->points - rb->points);
+        if (name.rfind("gap.", 0) == 0) value = std::to_string(ra->points - rb->points);
+        else if (rb->points > 0) value = std::to_string(std::lround(100.0 * ra->points / static_cast<double>(rb->points)));
+        else return false;
         return true;
     }
     if (name == "world.groups") {
@@ -944,6 +1201,83 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
         return true;
     }
     return false;
+}
+
+void compute_issue_figures(IssueData& d) {
+    for (Scope scope : {Scope::month, Scope::year, Scope::alltime})
+        d.charts[static_cast<std::size_t>(scope)] = compute_chart(d.world, scope);
+    // The yearly chart's leader at the close of each day: most points, then
+    // fewer releases, then the name, as the chart ranks.
+    const World& w = d.world;
+    std::vector<const Release*> year = group_releases(w, "", w.year);
+    std::map<std::string, std::pair<int, int>> tally;  // points, releases
+    d.year_leaders.clear();
+    std::size_t next = 0;
+    for (Date day = w.year.first;; day = next_day(day)) {
+        for (; next < year.size() && year[next]->date <= day; ++next) {
+            tally[year[next]->group].first += year[next]->points;
+            tally[year[next]->group].second += 1;
+        }
+        const std::pair<const std::string, std::pair<int, int>>* best = nullptr;
+        for (const auto& entry : tally) {
+            if (!best || entry.second.first > best->second.first ||
+                (entry.second.first == best->second.first && entry.second.second < best->second.second))
+                best = &entry;
+        }
+        d.year_leaders.push_back(best ? best->first : "-");
+        if (day >= w.year.last) break;
+    }
+}
+
+bool load_music_facts(const std::string& path, const std::map<std::string, std::string>& credits,
+                      KeyValues& facts, std::vector<Diagnostic>& errors) {
+    if (!read_key_values(path, facts, errors)) return false;
+    // The measured numbers and the range each may take.
+    static const struct {
+        const char* field;
+        double lo, hi;
+    } numeric[] = {{"length_seconds", 0, 3600}, {"patterns", 1, 256}, {"orders", 1, 256},
+                   {"bpm", 1, 1000},            {"speed", 1, 31},     {"channels", 1, 64},
+                   {"rms_db", -200, 0},         {"peak_db", -200, 0}};
+    bool ok = true;
+    for (const auto& [key, text] : facts.values) {
+        const int line = facts.lines[key];
+        auto bad = [&](const std::string& message) {
+            errors.push_back({path, line, 1, message});
+            ok = false;
+        };
+        const std::size_t d1 = key.find('.'), d2 = d1 == std::string::npos ? d1 : key.find('.', d1 + 1);
+        const std::string kind = key.substr(0, d1);
+        int n = 0;
+        std::string why;
+        if (d2 == std::string::npos || (kind != "xm" && kind != "sid") ||
+            !parse_number(key.substr(d1 + 1, d2 - d1 - 1), 1, kind == "xm" ? 4 : 12, n, why)) {
+            bad("unknown key '" + key + "' (xm.1..4.FIELD or sid.1..12.FIELD)");
+            continue;
+        }
+        const std::string field = key.substr(d2 + 1);
+        for (const auto& range : numeric) {
+            if (field != range.field) continue;
+            // One number, or several apart by spaces (a SID speed of two alternating rows).
+            std::istringstream items(text);
+            std::string item;
+            bool good = !text.empty();
+            while (items >> item) {
+                char* end = nullptr;
+                const double v = std::strtod(item.c_str(), &end);
+                good = good && *end == 0 && std::isfinite(v) && v >= range.lo && v <= range.hi;
+            }
+            if (!good)
+                bad(key + ": '" + text + "' is not a number in " + std::to_string(static_cast<int>(range.lo)) +
+                    ".." + std::to_string(static_cast<int>(range.hi)));
+        }
+        if (field == "title") {
+            auto c = credits.find(kind + "." + std::to_string(n));
+            if (c == credits.end() || c->second != text)
+                bad(key + " '" + text + "' is not the title in the credits");
+        }
+    }
+    return ok;
 }
 
 bool issue_directive(const IssueData& d, std::string_view directive,
