@@ -162,6 +162,7 @@ class Browser:
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
+        self.send("Performance.enable")
         self.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         self.send("Page.navigate", {"url": url})
 
@@ -248,10 +249,15 @@ def gradient_rows_wrong(browser):
 
 
 def measure_frames(browser, seconds):
-    count0, cpu0, t0 = browser.eval("__frames.count"), browser.cpu_seconds(), time.monotonic()
+    """Frames a second, Chromium's CPU (all its processes) and how busy the
+    page's own thread is (the program, its sound and the canvas), in percent."""
+    def sample():
+        metrics = {m["name"]: m["value"] for m in browser.send("Performance.getMetrics")["metrics"]}
+        return browser.eval("__frames.count"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
+    count0, cpu0, busy0, t0 = sample()
     time.sleep(seconds)
-    count1, cpu1, t1 = browser.eval("__frames.count"), browser.cpu_seconds(), time.monotonic()
-    return (count1 - count0) / (t1 - t0), 100 * (cpu1 - cpu0) / (t1 - t0)
+    count1, cpu1, busy1, t1 = sample()
+    return (count1 - count0) / (t1 - t0), 100 * (cpu1 - cpu0) / (t1 - t0), 100 * (busy1 - busy0) / (t1 - t0)
 
 
 def db(level):
@@ -319,8 +325,8 @@ def run(page_dir, skin_png, shots):
         time.sleep(0.5)
         intro_sound = sounding(browser, 1)
         print(f"intro SID stream (mono): {intro_sound}")
-        fps, cpu = measure_frames(browser, 5)
-        print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
+        fps, cpu, busy = measure_frames(browser, 5)
+        print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         wrong = gradient_rows_wrong(browser)
         if wrong:
             raise Failure(f"gradient rows wrong in the intro: {wrong}")
@@ -337,8 +343,8 @@ def run(page_dir, skin_png, shots):
         time.sleep(1.0)
         reader_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 1: {reader_sound}")
-        fps, cpu = measure_frames(browser, 5)
-        print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
+        fps, cpu, busy = measure_frames(browser, 5)
+        print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         browser.screenshot(os.path.join(shots, "reader.png"))
 
         # CHARTS: the centre menu changes to the charts menu.
