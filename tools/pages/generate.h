@@ -1,8 +1,9 @@
 #pragma once
 // What the page sources may ask of the world (FORMAT.md lists it): the variables
-// {$...} that put a figure or name into a hand-written line, and the directives
-// {@...} that stand for generated lines (charts, release lists, banners, rule
-// tables, worked examples). Called through a PageContext by convert_page_source.
+// {$...} that put a figure or name into a hand-written line (variables.cpp), and
+// the directives {@...} that stand for generated lines (charts, release lists,
+// banners, rule tables, worked examples, claims; generate.cpp). Called through a
+// PageContext by convert_page_source.
 #include <array>
 #include <map>
 #include <string>
@@ -25,6 +26,10 @@ struct IssueData {
 
 // Fills the charts and the yearly lead history; call after loading the world.
 void compute_issue_figures(IssueData& data);
+
+inline const std::vector<ChartRow>& chart_of(const IssueData& data, Scope scope) {
+    return data.charts[static_cast<std::size_t>(scope)];
+}
 
 // Reads the music facts (xm.N.FIELD for songs 1..4, sid.N.FIELD for tunes 1..12),
 // range-checks the measured numbers and checks each title against the credits.

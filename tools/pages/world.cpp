@@ -310,8 +310,8 @@ bool load_groups(const std::string& dir, World& world, std::vector<Diagnostic>& 
         g.name = f[0].text;
         if (g.name.size() > 20) check.bad(n, f[0].column, "group name longer than 20 characters");
         for (char c : g.name) {
-            if (c < 'A' || c > 'Z') {
-                check.bad(n, f[0].column, "group names are capital letters A-Z");
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+                check.bad(n, f[0].column, "group names are plain ASCII");
                 break;
             }
         }
