@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "app/platform.h"
+#include "display/even_scaling.h"
 #include "display/row_converters.h"
 
 namespace {
@@ -39,6 +42,8 @@ void settle(Switch& s) {
 
 struct DisplayState {
     SDL_Window* window = nullptr;
+    // Only where a GPU draws: the software path converts straight into the
+    // window's own surface, with no renderer or texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     RowConverter converter = nullptr;
@@ -49,7 +54,11 @@ struct DisplayState {
     int mouse_y = 0;
     Switch left_button;
     int wheel = 0;
+    int window_w = 0;  // the window size the picture was last fitted to
+    int window_h = 0;
     PictureRect picture{};
+    PictureScaler scaler;
+    bool borders_stale = true;  // the black borders need painting (software path)
     std::chrono::steady_clock::time_point next_frame{};
     Switch keys[SDL_NUM_SCANCODES];
 };
@@ -94,18 +103,15 @@ void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
 
+void fit_to_window();
+
 void handle_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED: display.active = 1; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: display.active = 0; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(display.renderer, &w, &h);
-        display.picture = fit_picture(w, h, display.width, display.height);
-        break;
-    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: fit_to_window(); break;
     default: break;
     }
 }
@@ -141,34 +147,48 @@ void pump_events() {
     while (SDL_PollEvent(&e)) handle_event(e);
 }
 
-// The renderer's texture formats in its order of preference, each matched
-// against the converter table by storage bits and masks.
+// The converter for a pixel format, matched against the table by storage
+// bits and masks; nullptr for a format outside it.
+RowConverter converter_for(Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_ISPIXELFORMAT_FOURCC(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return nullptr;
+    return choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
+}
+
+// The texture format for the GPU path: the window's own when the renderer
+// takes it, so its copy to the window changes no format; otherwise the
+// renderer's first format in the table.
 bool choose_texture_format(Uint32& chosen) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(display.renderer, &info) != 0) return false;
+    const Uint32 own = SDL_GetWindowPixelFormat(display.window);
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-        const Uint32 format = info.texture_formats[i];
-        int bpp = 0;
-        Uint32 r = 0, g = 0, b = 0, a = 0;
-        if (SDL_ISPIXELFORMAT_FOURCC(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) continue;
-        RowConverter converter = choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
-        if (converter) {
-            display.converter = converter;
-            chosen = format;
-            return true;
+        if (info.texture_formats[i] == own && converter_for(own)) chosen = own;
+    }
+    for (Uint32 i = 0; i < info.num_texture_formats && chosen != own; ++i) {
+        if (converter_for(info.texture_formats[i])) {
+            chosen = info.texture_formats[i];
+            break;
         }
     }
-    return false;
+    display.converter = converter_for(chosen);
+    return display.converter != nullptr;
+}
+
+void release_renderer() {
+    if (display.texture) SDL_DestroyTexture(display.texture);
+    if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    display.texture = nullptr;
+    display.renderer = nullptr;
 }
 
 void release_display() {
-    if (display.texture) SDL_DestroyTexture(display.texture);
-    if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    release_renderer();
     if (display.window) SDL_DestroyWindow(display.window);
-    display.texture = nullptr;
-    display.renderer = nullptr;
     display.window = nullptr;
     display.converter = nullptr;
+    display.window_w = display.window_h = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -181,34 +201,87 @@ bool renders_through_software_gl(SDL_Renderer* renderer) {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
 }
 
-bool open_window(const char* title) {
+// Whether a GPU renderer is worth trying. GL emulated on the CPU (as under
+// Xvfb) costs several times the software path, and merely trying it loads
+// the GL library and starts its worker threads for the whole run, so the
+// answer comes before any renderer is made. A renderer named in
+// SDL_RENDER_DRIVER is always tried.
+bool gpu_worth_trying() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return std::strcmp(asked, "software") != 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::strcmp(forced, "0") != 0) return false;
+#ifdef __linux__
+    // Without a render node, GL can only run on the CPU.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool create_window(const char* title) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
     // No mode switch: a borderless window over the desktop's current mode.
     display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w, desktop.h,
                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    if (!display.window) return false;
+    return display.window != nullptr;
+}
+
+bool open_gpu_path() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (display.renderer && renders_through_software_gl(display.renderer)) {
-        // GL emulated on the CPU (as under Xvfb) costs several times more than
-        // SDL's own software path.
-        SDL_DestroyRenderer(display.renderer);
-        display.renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    if (!display.renderer) display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
+    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!display.renderer) return false;
-    Uint32 format = 0;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (!choose_texture_format(format)) return false;
     display.texture =
         SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING, display.width, display.height);
     if (!display.texture) return false;
     SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(display.renderer, &w, &h);
-    display.picture = fit_picture(w, h, display.width, display.height);
     return true;
+}
+
+// The software path: the window's own surface.
+bool open_software_path() {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    display.converter = surface ? converter_for(surface->format->format) : nullptr;
+    return display.converter != nullptr;
+}
+
+bool open_window(const char* title) {
+    if (!create_window(title)) return false;
+    const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (gpu_worth_trying()) {
+        if (open_gpu_path() && (asked || !renders_through_software_gl(display.renderer))) return true;
+        // A GPU renderer that failed or turned out to run on the CPU: drop
+        // it with its window (and so the GL library) and start afresh.
+        release_renderer();
+        SDL_DestroyWindow(display.window);
+        display.window = nullptr;
+        if (!create_window(title)) return false;
+    }
+    return open_software_path();
+}
+
+// Fits the picture to the window's size in pixels, when that changed.
+void fit_to(int w, int h) {
+    if (w == display.window_w && h == display.window_h) return;
+    display.window_w = w;
+    display.window_h = h;
+    display.picture = fit_picture(w, h, display.width, display.height);
+    prepare_scaler(display.scaler, display.width, display.height, display.picture.w, display.picture.h);
+    display.borders_stale = true;
+}
+
+void fit_to_window() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(display.window, &w, &h);
+    fit_to(w, h);
 }
 
 void pace_frames() {
@@ -218,20 +291,51 @@ void pace_frames() {
     display.next_frame = std::max(display.next_frame, now - frame_interval) + frame_interval;
 }
 
-void show_frame(const uint32_t* pixels) {
+// The picture in the display's format from its top-left pixel at target.
+void write_picture(const uint32_t* pixels, uint8_t* target, int pitch) {
+    if (display.picture.w == display.width && display.picture.h == display.height) {
+        for (int y = 0; y < display.height; ++y, target += pitch)
+            display.converter(pixels + y * display.width, target, display.width);
+        return;
+    }
+    scale_picture(display.scaler, pixels, target, pitch, display.converter);
+}
+
+// One pass into the window surface; the borders are painted when the
+// picture's place changes and otherwise only the picture is sent.
+bool show_on_surface(const uint32_t* pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    if (!surface) return false;
+    fit_to(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (display.borders_stale) SDL_FillRect(surface, nullptr, 0);
+    const PictureRect& p = display.picture;
+    auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
+    write_picture(pixels, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect rect{p.x, p.y, p.w, p.h};
+    const int result = display.borders_stale ? SDL_UpdateWindowSurface(display.window)
+                                             : SDL_UpdateWindowSurfaceRects(display.window, &rect, 1);
+    if (result != 0) return false;
+    display.borders_stale = false;
+    return true;
+}
+
+// The GPU path: the converter writes the texture, the GPU scales it.
+bool show_through_renderer(const uint32_t* pixels) {
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(display.texture, nullptr, &target, &pitch) != 0) return;
+    if (SDL_LockTexture(display.texture, nullptr, &target, &pitch) != 0) return false;
     auto* row = static_cast<uint8_t*>(target);
     for (int y = 0; y < display.height; ++y, row += pitch)
         display.converter(pixels + y * display.width, row, display.width);
     SDL_UnlockTexture(display.texture);
     SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(display.renderer);
+    SDL_RenderClear(display.renderer);  // a GPU's back buffer holds nothing from the last frame
     const SDL_Rect dst{display.picture.x, display.picture.y, display.picture.w, display.picture.h};
-    SDL_RenderCopy(display.renderer, display.texture, nullptr, &dst);
-    pace_frames();
+    if (SDL_RenderCopy(display.renderer, display.texture, nullptr, &dst) != 0) return false;
     SDL_RenderPresent(display.renderer);
+    return true;
 }
 
 }  // namespace
@@ -271,11 +375,15 @@ void display_configure(int, const char*, int, int) {}
 int display_open(const char* title, int width, int height) {
     display.width = width;
     display.height = height;
+    // The window surface is the window's memory itself, not a texture SDL
+    // would otherwise put behind it and copy on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
     if (!open_window(title)) {
         release_display();  // undo what was opened: nothing is left on screen
         return 0;
     }
+    fit_to_window();
     SDL_DisableScreenSaver();
     display.active = 1;
     display.next_frame = std::chrono::steady_clock::now();
@@ -283,15 +391,13 @@ int display_open(const char* title, int width, int height) {
     return 1;
 }
 
+// 0 when the frame was not written: a failed lock or update.
 int display_present(const uint32_t* pixels) {
     pump_events();
     if (!display.window) return 0;
-    if (display.active) {
-        show_frame(pixels);
-    } else {
-        pace_frames();  // dropped frames still keep the loops from spinning
-    }
-    return 1;
+    pace_frames();  // dropped frames too: they still keep the loops from spinning
+    if (!display.active) return 1;
+    return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels)) ? 1 : 0;
 }
 
 int display_mouse_x() { return display.mouse_x; }
