@@ -14,6 +14,7 @@ static bool terminated() { return platform_termination_requested(); }
 void start_up(Veldrane& v) {
     build_issue_content(v.content, issue_pages, music_credits);
     init_loaded_page(v.page);
+    prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
     load_page(v.page, v.content.tables, 11);  // the reader opens on the editorial
     record_sid_tunes(v.sid);
     sid_prepare(v.sid_player);  // the emulation's first set-up is slow: not in the middle of the intro
