@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "content/issue_content.h"
 #include "frame_copy.h"
 #include "intro/intro.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 
@@ -17,7 +17,7 @@ namespace {
 const unsigned char* const xm_images[] = {asset_xm_1, asset_xm_2, asset_xm_3, asset_xm_4};
 const std::size_t* const xm_sizes[] = {&asset_xm_1_size, &asset_xm_2_size, &asset_xm_3_size, &asset_xm_4_size};
 
-// Blocks of 884 frames at 44100 Hz stereo, as the mixer thread renders them.
+// Blocks of 884 frames at 44100 Hz stereo, as the stream's fill mixes them.
 void BM_XmRender(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     openmpt_module* m = openmpt_module_create_from_memory2(xm_images[n - 1], *xm_sizes[n - 1], openmpt_log_func_silent, nullptr,
@@ -40,10 +40,10 @@ void BM_SpectrumAndScroller(benchmark::State& state) {
     scripted::reset();
     auto v = std::make_unique<Veldrane>();
     start_up(*v);
-    start_song(*v, 1);
+    start_song(v->music, v->xm, 1);
     for (auto _ : state) {
-        spectrum_frame(*v);
-        draw_song_scroller(*v);
+        spectrum_frame(v->fb, v->music, v->xm, v->input.active_skin);
+        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin);
         benchmark::DoNotOptimize(v->fb.pixels);
     }
     shut_down(*v);

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "app/assets.h"
+#include "base/assets.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const std::size_t* const sid_sizes[] = {&asset_sid_1_size, &asset_sid_2_size,  &
                                         &asset_sid_5_size, &asset_sid_6_size,  &asset_sid_7_size,  &asset_sid_8_size,
                                         &asset_sid_9_size, &asset_sid_10_size, &asset_sid_11_size, &asset_sid_12_size};
 
-// One refill (eight blocks of 882 mono samples) per iteration, with the
+// Eight blocks of 882 mono samples per iteration, with the
 // replay's settings: reSIDfp, 44100 Hz mono, interpolation.
 void BM_SidRender(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));

@@ -106,7 +106,7 @@ void BM_PageTextWorstPage(benchmark::State& state) {
     Veldrane& v = *bench().v;
     fill_worst_page(v.page);
     for (auto _ : state) {
-        draw_page_text(v, v.page.top_line);
+        draw_page_text(v.fb, v.font, v.page, v.input.active_skin, v.page.top_line);
         benchmark::DoNotOptimize(v.fb.pixels);
     }
     load_page(v.page, v.content.tables, 11);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
-# Release build's tests, then the audio threads' tests under ThreadSanitizer.
+# Release build's tests, then the SDL audio thread's tests under ThreadSanitizer.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,7 +13,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The players' threads, checked for data races.
+# The players filled from SDL's audio thread, checked for data races.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_TSAN=ON -DVELDRANE_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target veldrane_tests
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'XmPlayerTest|SidReplay|MusicControl|MusicRun'
+cmake --build build-tsan -j "$jobs" --target sdl_host_tests
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'SdlAudio'

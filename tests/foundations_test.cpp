@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/platform.h"
+#include "base/clock.h"
+#include "base/platform.h"
 #include "display/row_converters.h"
 #include "render/primitives.h"
 #include "render/skin.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/assets.h"
-#include "app/platform.h"
+#include "base/assets.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 

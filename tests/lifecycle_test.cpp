@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "app/platform.h"
+#include "base/assets.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 
@@ -76,6 +77,26 @@ TEST_F(Run, IntroStartsAfterTheOpeningFlashes) {
     // Three flashes of half a second at 1/60 s plus 1 ms per frame.
     EXPECT_GT(first, 60);
     EXPECT_LT(first, 120);
+}
+
+// With the SID emulation's set-up on a thread of its own, as on the SDL host:
+// the first tune plays, and a run that cannot open its display still waits
+// for the set-up before its state goes away.
+TEST_F(Run, SidSetUpBesideTheStartIsReadyForTheFirstTune) {
+    scripted::set_work_on_thread(true);
+    bool sid_in_intro = false;
+    scripted::on_present([&](int frame, const uint32_t*) {
+        if (frame == 190) sid_in_intro = scripted::streams_opened() == 1 && !scripted::stream(1).paused;
+    });
+    scripted::tap_key(200, VK_ESCAPE);
+    scripted::tap_key(600, VK_ESCAPE);
+    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_TRUE(sid_in_intro || asset_sid_1_size == 0);
+
+    scripted::reset();
+    scripted::set_work_on_thread(true);
+    scripted::set_display_fails(true);
+    EXPECT_EQ(run_veldrane(), -1);
 }
 
 struct Reader : ::testing::Test {

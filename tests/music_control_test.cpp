@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
-#include "app/assets.h"
-#include "app/platform.h"
+#include "base/assets.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "font_fixture.h"
 #include "music_fixture.h"
@@ -33,10 +31,7 @@ std::vector<uint8_t> song_image(int n, int channels) {
 int heard_note(const Veldrane& v) { return xm_pattern_cell(v.xm, 0) & 0xFF; }
 
 void play_for(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.1) {
-        scripted::advance_clock(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    for (double t = 0; t < seconds - 1e-9; t += 0.1) scripted::advance_clock(0.1);
 }
 
 struct MusicControl : ::testing::Test {
@@ -70,29 +65,29 @@ struct MusicControl : ::testing::Test {
 };
 
 TEST_F(MusicControl, StartSongReplacesTheModuleAndAFailedLoadLeavesNone) {
-    start_song(*v, 1);
+    start_song(v->music, v->xm, 1);
     EXPECT_EQ(v->music.song_channels, 4);
     EXPECT_TRUE(scripted::stream(1).open);
     EXPECT_EQ(heard_note(*v), 13);
 
-    start_song(*v, 2);
+    start_song(v->music, v->xm, 2);
     EXPECT_FALSE(scripted::stream(1).open) << "the previous song stopped";
     EXPECT_TRUE(scripted::stream(2).open);
     EXPECT_EQ(v->music.song_channels, 6);
     EXPECT_EQ(heard_note(*v), 25);
 
     use_image(3, std::vector<uint8_t>(900, 0xEE));
-    start_song(*v, 3);
+    start_song(v->music, v->xm, 3);
     EXPECT_FALSE(scripted::stream(2).open);
     EXPECT_EQ(scripted::streams_opened(), 2) << "nothing to play";
     EXPECT_EQ(v->music.song_channels, 0);
     EXPECT_EQ(xm_channel_count(v->xm), 0);
-    spectrum_frame(*v);  // reads no channel of a module that is not there
+    spectrum_frame(v->fb, v->music, v->xm, v->input.active_skin);  // reads no channel of a module that is not there
     for (double top : v->music.bar_top) EXPECT_EQ(top, 149);
 }
 
 TEST_F(MusicControl, MuteStopsMuteAgainRestartsAndMusicWhileMutedUnmutes) {
-    start_song(*v, 1);
+    start_song(v->music, v->xm, 1);
     ASSERT_EQ(selected()[BUTTON_MUSIC_1], 1);
     play_for(0.5);
     EXPECT_EQ(heard_note(*v), 13 + 4) << "row 4 half a second in";
@@ -126,7 +121,7 @@ TEST_F(MusicControl, MuteStopsMuteAgainRestartsAndMusicWhileMutedUnmutes) {
 
 TEST_F(MusicControl, SongSwitchRestartsTheScrollerWindowWithItsPixelOffset) {
     font_fixture::build(v->font);
-    start_song(*v, 1);
+    start_song(v->music, v->xm, 1);
     v->music.song_scroll_index = 80;
     v->music.song_scroll_pos = 4;
     click(BUTTON_MUSIC_1 + 2);
@@ -135,7 +130,7 @@ TEST_F(MusicControl, SongSwitchRestartsTheScrollerWindowWithItsPixelOffset) {
 
     // Song 3's own credit follows the common hint (65 spaces and 74 characters).
     int frames = 0;
-    while (v->music.song_scroll_index < 140) draw_song_scroller(*v), ++frames;
+    while (v->music.song_scroll_index < 140) draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin), ++frames;
     EXPECT_EQ(frames, (10 - 4) + 138 * 9) << "the offset carried over into the first step";
     const std::string& text = v->content.texts.song_scroll_texts[3];
     const int x = 146 - static_cast<int>(v->music.song_scroll_pos);
@@ -143,7 +138,7 @@ TEST_F(MusicControl, SongSwitchRestartsTheScrollerWindowWithItsPixelOffset) {
     draw_text(*expected, v->font, std::string_view(text).substr(139, 58), x, 123, 146, 649, 40, 145, 2, 2);
     ASSERT_TRUE(std::any_of(expected->pixels, expected->pixels + SCREEN_PIXELS, [](uint32_t p) { return p != 0; }));
     clear_framebuffer(v->fb, 0);
-    draw_song_scroller(*v);
+    draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin);
     EXPECT_TRUE(std::equal(v->fb.pixels, v->fb.pixels + SCREEN_PIXELS, expected->pixels)) << "song 3's credit";
 }
 
@@ -161,7 +156,6 @@ TEST(MusicRun, IntroPlaysSidAndTheReaderPlaysXm) {
             sid_closed_in_reader = !scripted::stream(1).open;
             xm_in_reader = xm.open && !xm.paused && xm.channels == 2;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the players' threads keep up
     });
     scripted::tap_key(200, VK_ESCAPE);
     scripted::tap_key(600, VK_ESCAPE);

@@ -1,10 +1,8 @@
 // The XM player against modules the tests write: note numbering, the position
-// heard (not the one mixed), restarting, failures, and stopping a running mixer.
+// heard (not the one mixed), restarting and failures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "music/xm_player.h"
 #include "music_fixture.h"
@@ -20,12 +18,9 @@ struct XmPlayerTest : ::testing::Test {
     XmPlayer xm;
 };
 
-// Lets the clock run in steps the mixer can keep up with.
+// Lets the clock run in steps of about a frame.
 void play_for(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.1) {
-        scripted::advance_clock(std::min(0.1, seconds - t));
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
-    }
+    for (double t = 0; t < seconds - 1e-9; t += 0.02) scripted::advance_clock(std::min(0.02, seconds - t));
 }
 
 double rms(const std::vector<int16_t>& s) {
@@ -75,35 +70,41 @@ std::vector<uint8_t> position_song() {
     return music_fixture::xm_image(song);
 }
 
+// The device buffer lies between what is mixed and what is heard: with half a
+// second of it the mixer is a row ahead (order 1 with it), the bars must not be.
 TEST_F(XmPlayerTest, PositionFollowsWhatIsHeardAndPlayAfterStopStartsAtTheTop) {
     const std::vector<uint8_t> image = position_song();
-    ASSERT_EQ(xm_load_from_memory(xm, image.data(), image.size()), 1);
-    ASSERT_EQ(xm_play(xm), 1);
-    EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 1) << "order 0, row 0 although two seconds are mixed";
-    const scripted::StreamRecord opened = scripted::stream(1);
-    EXPECT_EQ(opened.rate, 44100);
-    EXPECT_EQ(opened.channels, 2);
-    EXPECT_FALSE(opened.paused);
-    EXPECT_GE(opened.queued_frames_total, 88400) << "about two seconds mixed before it starts";
+    for (int device_frames : {1024, 22050}) {
+        SCOPED_TRACE(device_frames);
+        scripted::reset();
+        scripted::set_audio_device_frames(device_frames);
+        ASSERT_EQ(xm_load_from_memory(xm, image.data(), image.size()), 1);
+        ASSERT_EQ(xm_play(xm), 1);
+        EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 1) << "order 0, row 0 although the device buffer is full";
+        const scripted::StreamRecord opened = scripted::stream(1);
+        EXPECT_EQ(opened.rate, 44100);
+        EXPECT_EQ(opened.channels, 2);
+        EXPECT_FALSE(opened.paused);
 
-    play_for(1.0);
-    EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 9) << "1 s in: row 8";
-    play_for(1.0);
-    EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 50) << "2 s in: order 1, row 0";
+        play_for(1.0);
+        EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 9) << "1 s in: row 8";
+        play_for(1.0);
+        EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 50) << "2 s in: order 1, row 0";
 
-    xm_stop(xm);
-    EXPECT_FALSE(scripted::stream(1).open);
-    EXPECT_EQ(xm_pattern_cell(xm, 0), 0) << "nothing is heard while stopped";
-    EXPECT_GT(rms(scripted::stream(1).played), 1000.0) << "the square wave was heard";
+        xm_stop(xm);
+        EXPECT_FALSE(scripted::stream(1).open);
+        EXPECT_EQ(xm_pattern_cell(xm, 0), 0) << "nothing is heard while stopped";
+        EXPECT_GT(rms(scripted::stream(1).played), 1000.0) << "the square wave was heard";
 
-    ASSERT_EQ(xm_play(xm), 1) << "the module stays loaded across a stop";
-    EXPECT_EQ(scripted::streams_opened(), 2);
-    EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 1) << "again from order 0, row 0";
-    play_for(0.5);
-    EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 5) << "and on from there at the same speed";
-    xm_free(xm);
-    EXPECT_FALSE(scripted::stream(2).open);
-    EXPECT_EQ(xm_channel_count(xm), 0);
+        ASSERT_EQ(xm_play(xm), 1) << "the module stays loaded across a stop";
+        EXPECT_EQ(scripted::streams_opened(), 2);
+        EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 1) << "again from order 0, row 0";
+        play_for(0.5);
+        EXPECT_EQ(xm_pattern_cell(xm, 0) & 0xFF, 5) << "and on from there at the same speed";
+        xm_free(xm);
+        EXPECT_FALSE(scripted::stream(2).open);
+        EXPECT_EQ(xm_channel_count(xm), 0);
+    }
 }
 
 TEST_F(XmPlayerTest, FailuresLeaveNoModuleOrASilentOne) {
@@ -129,27 +130,6 @@ TEST_F(XmPlayerTest, FailuresLeaveNoModuleOrASilentOne) {
     EXPECT_EQ(xm_play(xm), 0);
     EXPECT_EQ(xm_channel_count(xm), 4);
     EXPECT_EQ(xm_pattern_cell(xm, 0), 0);
-    xm_free(xm);
-}
-
-// Run under ThreadSanitizer: the program's thread reads the heard position and
-// stops the player while the mixer thread renders and queues.
-TEST_F(XmPlayerTest, StopWhileTheMixerRendersIsClean) {
-    const std::vector<uint8_t> image = position_song();
-    ASSERT_EQ(xm_load_from_memory(xm, image.data(), image.size()), 1);
-    for (int round = 0; round < 12; ++round) {
-        ASSERT_EQ(xm_play(xm), 1);
-        for (int step = 0; step < 4; ++step) {
-            scripted::advance_clock(0.25);  // the mixer has blocks to top up
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 + round % 4));
-            const uint16_t cell = xm_pattern_cell(xm, 0);
-            EXPECT_TRUE((cell & 0xFF) >= 1 && (cell & 0xFF) <= 65) << cell;
-        }
-        xm_stop(xm);
-        const long long queued = scripted::stream(round + 1).queued_frames_total;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(scripted::stream(round + 1).queued_frames_total, queued) << "nothing queued after the stop";
-    }
     xm_free(xm);
 }
 

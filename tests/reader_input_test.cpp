@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
 

@@ -67,7 +67,7 @@ TEST_F(Screen, HoverGlowIsDrawnAfterTheFallAndBeforeTheRise) {
             v->input.click_latch = 1;
         }
         clear_framebuffer(v->fb, grey);
-        draw_buttons(*v);
+        draw_buttons(v->fb, v->buttons, v->input, v->screen);
         EXPECT_EQ(at(30, 15), blended(grey, expected[k], 30, 50, 125)) << "frame " << k;
         EXPECT_EQ(v->screen.cursor_shape, k < 20 || k >= 25 ? 2 : 1) << "frame " << k;
     }
@@ -85,7 +85,7 @@ TEST_F(Screen, SelectedButtonShowsItsHighlightAndNoHover) {
         v->buttons.button_glow[3] = 50;
         mouse(155, c.y);
         clear_framebuffer(v->fb, 0x404040);
-        draw_buttons(*v);
+        draw_buttons(v->fb, v->buttons, v->input, v->screen);
         EXPECT_EQ(at(155, c.y), blended(0x404040, c.alpha, c.r, c.g, c.b)) << "skin " << c.skin;
         EXPECT_EQ(v->screen.cursor_shape, 1);
         EXPECT_EQ(v->buttons.button_glow[3], 47);  // the glow still falls
@@ -100,7 +100,7 @@ TEST_F(Screen, MenuTitleIsCentredWithHalvesToEven) {
     for (const Case c : {Case{17, 328}, Case{30, 269}, Case{16, 332}, Case{1, 400}, Case{3, 390}, Case{5, 382}}) {
         v->content.menu.menu_title = std::string(c.length, 'V');
         clear_framebuffer(v->fb, 0);
-        draw_menu(*v);
+        draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
         int first = -1;
         for (int x = 0; x < 800 && first < 0; ++x)
             if (at(x, 45) != 0) first = x;
@@ -119,7 +119,7 @@ TEST_F(Screen, MenuBarsCoverEveryRowAndMarkTheSelection) {
     menu.menu_selected[7] = 1;
     v->input.menu_set = 1;
     mouse(200, 90);  // the bar of left row 3, whose entry is disabled
-    draw_menu(*v);
+    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
     EXPECT_EQ(v->screen.cursor_shape, 2);
     const uint32_t idle = blended(0, 60, 100, 100, 100);
     EXPECT_EQ(at(380, 88), blended(0, 125, 100, 100, 132));  // hovered
@@ -131,13 +131,13 @@ TEST_F(Screen, MenuBarsCoverEveryRowAndMarkTheSelection) {
     // While the latch is held no row is hovered.
     v->input.click_latch = 1;
     v->screen.cursor_shape = 1;
-    draw_menu(*v);
+    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
     EXPECT_EQ(v->screen.cursor_shape, 1);
     // Any other menu_set shows only the title and the two rules.
     v->input.click_latch = 0;
     v->input.menu_set = 3;
     clear_framebuffer(v->fb, 0);
-    draw_menu(*v);
+    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
     EXPECT_EQ(v->screen.cursor_shape, 1);
     EXPECT_EQ(at(380, 88), 0u);
     EXPECT_EQ(at(150, 78), 0u);
@@ -151,7 +151,7 @@ TEST_F(Screen, PlainLinesInsideTheViewPaintWholeCells) {
     v->page.glyph_cell[static_cast<std::size_t>(cell_index(7, 2))] = ' ';
     v->page.style_cell[static_cast<std::size_t>(cell_index(7, 2))] = 1;
     clear_framebuffer(v->fb, 0x123456);
-    draw_page_text(*v, 0);
+    draw_page_text(v->fb, v->font, v->page, v->input.active_skin, 0);
     struct Row {
         int view_row;
         bool opaque;
@@ -165,7 +165,7 @@ TEST_F(Screen, PlainLinesInsideTheViewPaintWholeCells) {
     // View row 0 with offset 12: only its glyph rows 6..11, y 193..198, and ink only.
     v->page.scroll_offset = 12;
     clear_framebuffer(v->fb, 0x123456);
-    draw_page_text(*v, 0);
+    draw_page_text(v->fb, v->font, v->page, v->input.active_skin, 0);
     EXPECT_EQ(at(32, 192), 0x123456u);
     EXPECT_EQ(at(32, 193), font_fixture::WHITE_INK);
     EXPECT_EQ(at(36, 198), 0x123456u);
@@ -176,14 +176,14 @@ TEST_F(Screen, TextBandEndsAtRow569ForGrungeAnd570ForCarbon) {
     for (int skin : {1, 2}) {
         v->input.active_skin = skin;
         clear_framebuffer(v->fb, 0);
-        draw_page_text(*v, 7);
+        draw_page_text(v->fb, v->font, v->page, v->input.active_skin, 7);
         EXPECT_NE(at(32, 569), 0u);
         EXPECT_EQ(at(32, 570) != 0, skin == 2) << "skin " << skin;
     }
     // Rows past the page are not drawn, whatever the grid holds.
     page_of(20, 0xDB);
     clear_framebuffer(v->fb, 0);
-    draw_page_text(*v, 0);
+    draw_page_text(v->fb, v->font, v->page, v->input.active_skin, 0);
     EXPECT_NE(at(32, 175 + 12 * 19 + 5), 0u);
     EXPECT_EQ(at(32, 175 + 12 * 20 + 5), 0u);
 }
@@ -194,7 +194,7 @@ TEST_F(Screen, LineBandsFollowTheOffsetAndTheirCodes) {
     for (int offset : {0, 6, 12}) {
         v->page.scroll_offset = offset;
         clear_framebuffer(v->fb, 0);
-        draw_line_bands(*v, 0);
+        draw_line_bands(v->fb, v->page, v->screen, v->timing.anim_clock, 0);
         EXPECT_EQ(at(20, 193), offset == 12 ? 0xFFFFFFu : 0u) << offset;
         EXPECT_EQ(at(20, 192), offset == 12 ? 0x888888u : 0u) << offset;
     }
@@ -205,8 +205,8 @@ TEST_F(Screen, LineBandsFollowTheOffsetAndTheirCodes) {
     for (int row : {3, 9, 20}) v->page.row_line_code[static_cast<std::size_t>(row)] = '8';
     v->page.row_line_code[10] = 'x';  // not a number: no band
     clear_framebuffer(v->fb, 0);
-    draw_menu(*v);  // its rules take the first 508 rainbow columns of the frame
-    draw_line_bands(*v, 0);
+    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);  // its rules take the first 508 rainbow columns of the frame
+    draw_line_bands(v->fb, v->page, v->screen, v->timing.anim_clock, 0);
     auto alone = std::make_unique<Framebuffer>();
     for (int row : {3, 9, 20}) {
         const int yc = 175 + 6 + 12 * row + 6;
@@ -235,7 +235,7 @@ TEST_F(Screen, ThumbTravelsOver361Pixels) {
         v->page.top_line = c.top;
         v->input.active_skin = c.skin;
         clear_framebuffer(v->fb, 0);
-        draw_scroll_bar(*v);
+        draw_scroll_bar(v->fb, v->page, v->screen, v->input.active_skin);
         const auto lit = [&](int x, int y) { return at(x, y) != 0; };
         EXPECT_TRUE(lit(c.left, c.ty) && lit(c.right, c.ty + 19)) << c.lines << " " << c.top;
         EXPECT_FALSE(lit(c.left - 1, c.ty) || lit(c.right + 1, c.ty)) << c.lines << " " << c.top;
@@ -243,7 +243,7 @@ TEST_F(Screen, ThumbTravelsOver361Pixels) {
     }
     v->page.line_count = 33;
     clear_framebuffer(v->fb, 0);
-    draw_scroll_bar(*v);
+    draw_scroll_bar(v->fb, v->page, v->screen, v->input.active_skin);
     for (uint32_t p : v->fb.pixels) ASSERT_EQ(p, 0u);
 }
 
@@ -271,7 +271,7 @@ TEST_F(Screen, DragMapsTheBarOver352PixelsAndOutlivesLeavingIt) {
         v->input.mouse_button = s.button;
         mouse(s.x, s.y);
         v->screen.cursor_shape = 1;
-        update_scroll_bar(*v);
+        update_scroll_bar(v->screen, v->page, v->input);
         ++n;
         EXPECT_EQ(v->page.top_line, s.top) << "step " << n;
         EXPECT_EQ(v->screen.scroll_drag, s.drag) << "step " << n;
@@ -282,11 +282,11 @@ TEST_F(Screen, DragMapsTheBarOver352PixelsAndOutlivesLeavingIt) {
 TEST_F(Screen, ScrollGlowRisesAndFallsByFive) {
     v->page.line_count = 100;
     mouse(780, 300);
-    for (int k = 0; k < 30; ++k) update_scroll_bar(*v);
+    for (int k = 0; k < 30; ++k) update_scroll_bar(v->screen, v->page, v->input);
     EXPECT_EQ(v->screen.scroll_glow, 125);
     mouse(100, 300);
-    update_scroll_bar(*v);
-    update_scroll_bar(*v);
+    update_scroll_bar(v->screen, v->page, v->input);
+    update_scroll_bar(v->screen, v->page, v->input);
     EXPECT_EQ(v->screen.scroll_glow, 115);
 }
 
@@ -303,7 +303,7 @@ TEST_F(Screen, CursorIsDrawnOnlyWhereItFits) {
     for (const Case& c : cases) {
         clear_framebuffer(v->fb, 0x0A0A0A);
         v->screen.cursor_shape = c.shape;
-        draw_cursor(*v, c.x, c.y);
+        draw_cursor(v->fb, v->screen, v->cursors, c.x, c.y);
         if (!c.drawn) {
             for (uint32_t p : v->fb.pixels) ASSERT_EQ(p, 0x0A0A0Au) << c.x << "," << c.y;
             continue;
@@ -318,7 +318,7 @@ TEST_F(Screen, CursorAtTheEdgeOfItsRangeStaysOnTheScreen) {
     // (791, 591) passes the position test, but the arrow would reach x 801 and y 601.
     clear_framebuffer(v->fb, 0x0A0A0A);
     const Random before = v->random;
-    draw_cursor(*v, 791, 591);
+    draw_cursor(v->fb, v->screen, v->cursors, 791, 591);
     int inside = 0;
     for (int row = 0; row < 11; ++row)
         for (int col = 0; col < 11; ++col) inside += v->cursors.normal[row][col] != 0 && 791 + col < 800 && 591 + row < 600;

@@ -1,11 +1,8 @@
 // The SID replay and the intro's tune switch against PSID images the tests
-// write: the output it opens, what is heard, restarts, failures, and stopping
-// while the refill thread renders.
+// write: the output it opens, what is heard, restarts and failures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "intro/sid_tunes.h"
 #include "music_fixture.h"
@@ -20,10 +17,7 @@ struct SidReplay : ::testing::Test {
 };
 
 void play_for(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.05) {
-        scripted::advance_clock(0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
-    }
+    for (double t = 0; t < seconds - 1e-9; t += 0.05) scripted::advance_clock(0.05);
 }
 
 // The level of what changes, about the mean: the chip's output settles
@@ -38,7 +32,7 @@ double rms(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
     return std::sqrt(sum / double(to - from));
 }
 
-TEST_F(SidReplay, OpensMonoPausedWithAFifthOfASecondAheadAndSoundsAfterResume) {
+TEST_F(SidReplay, OpensMonoPausedAndSoundsAfterResume) {
     struct Case {
         const char* what;
         std::vector<uint8_t> image;
@@ -56,12 +50,12 @@ TEST_F(SidReplay, OpensMonoPausedWithAFifthOfASecondAheadAndSoundsAfterResume) {
         EXPECT_EQ(opened.rate, 44100);
         EXPECT_EQ(opened.channels, 1);
         EXPECT_TRUE(opened.paused);
-        EXPECT_EQ(opened.queued_frames_total, 14112) << "two buffers of 0.16 s";
+        EXPECT_EQ(opened.produced_frames_total, 0) << "nothing rendered while paused";
         sid_resume(player);
         EXPECT_FALSE(scripted::stream(id).paused);
         play_for(0.6);
         const scripted::StreamRecord heard = scripted::stream(id);
-        EXPECT_GT(heard.queued_frames_total, 14112) << "refilled while it plays";
+        EXPECT_EQ(heard.played.size(), 26460u) << "rendered as fast as it is heard";
         EXPECT_GT(rms(heard.played, 8820, 26460), 500.0) << "the voice sounds";
         sid_stop(player);
         EXPECT_FALSE(scripted::stream(id).open);
@@ -122,21 +116,6 @@ TEST_F(SidReplay, NoTuneIsSilentAndAnOutputFailureIsShownOncePerStart) {
     scripted::set_audio_available(true);
     select_tune(player, tunes, 4);
     EXPECT_TRUE(scripted::stream(1).open) << "the next start plays again";
-}
-
-// Run under ThreadSanitizer: stops land while the refill thread renders.
-TEST_F(SidReplay, StopWhileTheRefillRendersIsClean) {
-    const std::vector<uint8_t> tune = music_fixture::steady_tune();
-    for (int round = 1; round <= 12; ++round) {
-        sid_play(player, tune.data(), static_cast<int32_t>(tune.size()), 0);
-        sid_resume(player);
-        scripted::advance_clock(0.2);  // one buffer played: the refill starts
-        std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 5)));
-        sid_stop(player);
-        const long long queued = scripted::stream(round).queued_frames_total;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(scripted::stream(round).queued_frames_total, queued) << "no refill after the stop";
-    }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/veldrane.h"
-#include "render/transitions.h"
+#include "app/transitions.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -134,6 +134,32 @@ TEST_F(Transitions, IntroStartAndEndRunTheirFlashesInOrder) {
     runs.clear();
     change_to_reader(*v);
     EXPECT_EQ(runs, (std::vector<Run>{{10, 58}, {2, 29}, {10, 29}, {2, 58}}));
+}
+
+// A termination request ends each of them at the next frame, and the steps
+// around the flashes start no music for a run that is ending.
+TEST_F(Transitions, TerminationEndsThemAtTheNextFrame) {
+    struct Case {
+        const char* what;
+        void (*run)(Veldrane&);
+    } cases[] = {
+        {"wipe_out", wipe_out},
+        {"wipe_in", wipe_in},
+        {"flash_bands", flash_bands},
+        {"flash_lines", flash_lines},
+        {"start_intro", start_intro},
+        {"change_to_reader", change_to_reader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted::reset();
+        scripted::on_present([](int frame, const uint32_t*) {
+            if (frame == 3) scripted::request_termination();
+        });
+        c.run(*v);
+        EXPECT_EQ(scripted::presented_frames(), 3);
+        EXPECT_EQ(scripted::streams_opened(), 0);
+    }
 }
 
 }  // namespace

@@ -3,21 +3,25 @@
 #include <cmath>
 #include <memory>
 
-#include "app/assets.h"
-#include "app/platform.h"
+#include "base/assets.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
-#include "render/transitions.h"
+#include "app/transitions.h"
 
 static bool terminated() { return platform_termination_requested(); }
 
-// Everything is built before the display opens; nothing is drawn yet.
+static void prepare_sid(void* player) { sid_prepare(*static_cast<SidPlayer*>(player)); }
+
+// Everything is built before the display opens; nothing is drawn yet. The
+// SID emulation's set-up, the slowest step, goes on beside the rest, the
+// display's opening and the flashes, until the first tune is chosen.
 void start_up(Veldrane& v) {
+    platform_begin_work(prepare_sid, &v.sid_player);
     build_issue_content(v.content, issue_pages, music_credits);
     init_loaded_page(v.page);
     prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
     load_page(v.page, v.content.tables, 11);  // the reader opens on the editorial
     record_sid_tunes(v.sid);
-    sid_prepare(v.sid_player);  // the emulation's first set-up is slow: not in the middle of the intro
     prepare_skins(v.skins, {asset_skin_grunge, asset_skin_grunge_size}, {asset_skin_carbon, asset_skin_carbon_size});
     build_font(v.font, asset_font_image, asset_font_image_size, asset_font_palette, asset_font_palette_size);
     BuiltinDataStream stream = builtin_data_stream();
@@ -47,11 +51,13 @@ void start_intro(Veldrane& v) {
     flash_bands(v);
     flash_bands(v);
     flash_lines(v);
+    if (terminated()) return;  // no tune for a run that is ending
     seed_random(v.random, seconds_clock());
     v.intro.scroller.scroll_pause_until = seconds_clock();
     int tune = static_cast<int>(std::floor(random_unit(v.random) * 12.0)) + 1;
     tune = tune < 1 ? 1 : tune > 12 ? 12 : tune;
     v.current_tune = static_cast<uint32_t>(tune);
+    platform_finish_work();  // the emulation is ready
     select_tune(v.sid_player, v.sid, tune);
 }
 
@@ -93,8 +99,9 @@ void change_to_reader(Veldrane& v) {
     flash_bands(v);
     flash_lines(v);
     flash_lines(v);
+    if (terminated()) return;  // no song for a run that is ending
     platform_sleep_ms(10);
-    start_song(v, 1);
+    start_song(v.music, v.xm, 1);
     clear_framebuffer(v.fb, 0);
     convert_skin_region(v.skins, 0, 0, 799, 599, 0, 0);
 }
@@ -158,6 +165,7 @@ void run_reader(Veldrane& v) {
 }
 
 void shut_down(Veldrane& v) {
+    platform_finish_work();  // a run cut short before its first tune
     stop_tune(v.sid_player);  // only plays here when a signal cut the intro short
     xm_stop(v.xm);
     xm_free(v.xm);
@@ -169,7 +177,10 @@ int run_veldrane() {
     start_up(*v);
     display_set_close_exits(0);
     display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
-    if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) return -1;
+    if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
+        platform_finish_work();
+        return -1;
+    }
     platform_hide_pointer();
     prepare_intro_font(v->intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
                        asset_intro_font_palette_size);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/clock.h"
-#include "app/platform.h"
+#include "base/clock.h"
+#include "base/platform.h"
 #include "app/veldrane.h"
-#include "render/transitions.h"
+#include "app/transitions.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void press_music_button(Veldrane& v, int i) {
     selected[i] = 1;
     v.music.song_scroll_index = 1;
     v.music.current_song = i - BUTTON_MUTE;
-    start_song(v, i - BUTTON_MUTE);
+    start_song(v.music, v.xm, i - BUTTON_MUTE);
 }
 
 // The cell under the mouse: 0..9 in menu_cell_entry order, or -1. All bounds
@@ -61,16 +61,6 @@ int menu_cell_hit(const ReaderInput& in) {
 }
 
 }  // namespace
-
-const ButtonRect& button_rect(const Veldrane& v, int i) {
-    return v.input.active_skin == SKIN_GRUNGE ? v.buttons.button_rect_grunge[i] : v.buttons.button_rect_carbon[i];
-}
-
-bool button_hit(const Veldrane& v, int i) {
-    const ButtonRect& r = button_rect(v, i);
-    const ReaderInput& in = v.input;
-    return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
-}
 
 void clear_menu_selection(Veldrane& v) {
     std::fill(std::begin(v.content.menu.menu_selected), std::end(v.content.menu.menu_selected), 0);
@@ -90,23 +80,23 @@ void handle_buttons(Veldrane& v) {
     int* selected = v.buttons.button_selected;
     if (fresh_press(v)) {
         for (int i = BUTTON_QUIT; i <= BUTTON_HELP; ++i) {
-            if (selected[i] == 0 && button_hit(v, i)) press_group_button(v, i);
+            if (selected[i] == 0 && button_hit(v.buttons, v.input, i)) press_group_button(v, i);
         }
     }
     // MUTE off is tested afresh after MUTE on, so one press never does both.
-    if (fresh_press(v) && selected[BUTTON_MUTE] == 0 && button_hit(v, BUTTON_MUTE)) {
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 0 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
         v.input.click_latch = 1;
         xm_stop(v.xm);
         selected[BUTTON_MUTE] = 1;
     }
-    if (fresh_press(v) && selected[BUTTON_MUTE] == 1 && button_hit(v, BUTTON_MUTE)) {
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 1 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
         v.input.click_latch = 1;
         xm_play(v.xm);  // the loaded tune again from its beginning
         selected[BUTTON_MUTE] = 0;
     }
     if (fresh_press(v)) {
         for (int i = BUTTON_MUSIC_1; i <= BUTTON_COUNT; ++i) {
-            if (selected[i] == 0 && button_hit(v, i)) press_music_button(v, i);
+            if (selected[i] == 0 && button_hit(v.buttons, v.input, i)) press_music_button(v, i);
         }
     }
     // The menu's button is lit again every frame, also right after RULES or HELP.

@@ -4,8 +4,10 @@
 // whole, leaf operations only the parts they touch.
 #include <cstdint>
 
-#include "app/clock.h"
+#include "app/reader_frame.h"
 #include "app/reader_input.h"
+#include "app/transitions.h"
+#include "base/clock.h"
 #include "content/issue_content.h"
 #include "content/page_loader.h"
 #include "intro/intro.h"

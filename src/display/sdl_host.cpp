@@ -3,15 +3,18 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "display/even_scaling.h"
 #include "display/row_converters.h"
+#include "display/software_renderer.h"
 
 namespace {
 
@@ -53,7 +56,9 @@ struct DisplayState {
     int mouse_x = 0;
     int mouse_y = 0;
     Switch left_button;
+    bool left_held_from_start = false;  // down when the window opened: SDL reports no release
     int wheel = 0;
+    float wheel_notches = 0.0f;  // movement not yet counted, in notches (+ away from the user)
     int window_w = 0;  // the window size the picture was last fitted to
     int window_h = 0;
     PictureRect picture{};
@@ -65,6 +70,7 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
+std::thread start_up_work;  // see platform_begin_work
 
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
@@ -72,15 +78,13 @@ constexpr std::chrono::nanoseconds frame_interval{16'666'667};
 void on_termination(int) { termination_signal = 1; }
 
 // SDL would turn these signals into a quit event, which the program ignores
-// like any close request; catch them ourselves so they end the run.
+// like any close request; catch them ourselves so they end the run. (A
+// Windows GUI program never receives either.)
 struct SignalSetup {
     SignalSetup() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        struct sigaction action {};
-        action.sa_handler = on_termination;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        std::signal(SIGINT, on_termination);
+        std::signal(SIGTERM, on_termination);
     }
 } signal_setup;
 
@@ -101,6 +105,18 @@ SDL_Scancode scancode_of(int key) {
 
 void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
+}
+
+// Touchpads and smooth wheels send fractions of a notch, which add up to
+// steps; an event of one or more whole notches is one step, as it always was.
+void record_wheel(const SDL_MouseWheelEvent& w) {
+    float notches = w.preciseY != 0.0f ? w.preciseY : static_cast<float>(w.y);  // y alone from synthetic events
+    if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    if (notches == 0.0f) return;  // sideways or no movement: no step
+    display.wheel_notches += notches;
+    if (std::fabs(display.wheel_notches) < 1.0f) return;
+    display.wheel += display.wheel_notches > 0.0f ? 1 : -1;
+    display.wheel_notches = std::fmod(display.wheel_notches, 1.0f);
 }
 
 void fit_to_window();
@@ -124,27 +140,63 @@ void handle_event(const SDL_Event& e) {
     case SDL_KEYUP: switch_up(display.keys[e.key.keysym.scancode]); break;
     case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) switch_down(display.left_button);
-        record_mouse(e.button.x, e.button.y);
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) switch_up(display.left_button);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            display.left_held_from_start = false;  // SDL follows the button from here
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                switch_down(display.left_button);
+            else
+                switch_up(display.left_button);
+        }
         record_mouse(e.button.x, e.button.y);
         break;
-    case SDL_MOUSEWHEEL:
-        if (e.wheel.y == 0 && e.wheel.x != 0) break;  // sideways only: not a wheel step
-        display.wheel += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) < 0 ? -1 : 1;
-        break;
+    case SDL_MOUSEWHEEL: record_wheel(e.wheel); break;
     case SDL_WINDOWEVENT: handle_window_event(e.window); break;
     default: break;  // close requests (SDL_QUIT) and everything else: nothing
     }
 }
+
+bool left_down_anywhere() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
 
 void pump_events() {
     settle(display.left_button);
     for (Switch& key : display.keys) settle(key);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
+    if (display.left_held_from_start && !left_down_anywhere()) {
+        display.left_held_from_start = false;
+        display.left_button.down = false;
+    }
+}
+
+// What was already down when the window opened sends no event: the keys SDL
+// knows to be down (it reports their release) and the left button, whose
+// release is looked for at each message handling instead.
+void seed_held_switches() {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int code = 0; code < count && code < SDL_NUM_SCANCODES; ++code)
+        if (keys[code]) display.keys[code].down = true;
+    if (!display.left_button.down && left_down_anywhere()) {
+        display.left_button.down = true;
+        display.left_held_from_start = true;
+    }
+}
+
+// SDL falls back to drivers that show nothing (offscreen) when no display
+// answers; those stand in for a display only when asked for by name.
+bool shows_nothing_unasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also set by the environment variable
+    const std::size_t length = std::strlen(driver);
+    for (const char* name = asked; name != nullptr && *name != 0;) {
+        const char* end = std::strchr(name, ',');
+        const std::size_t n = end ? static_cast<std::size_t>(end - name) : std::strlen(name);
+        if (n == length && SDL_strncasecmp(name, driver, n) == 0) return false;
+        name = end ? end + 1 : nullptr;
+    }
+    return true;
 }
 
 // The converter for a pixel format, matched against the table by storage
@@ -190,15 +242,6 @@ void release_display() {
     display.converter = nullptr;
     display.window_w = display.window_h = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-bool renders_through_software_gl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(0x1F01)) : nullptr;  // GL_RENDERER
-    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
 }
 
 // Whether a GPU renderer is worth trying. GL emulated on the CPU (as under
@@ -257,7 +300,7 @@ bool open_window(const char* title) {
     if (!create_window(title)) return false;
     const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     if (gpu_worth_trying()) {
-        if (open_gpu_path() && (asked || !renders_through_software_gl(display.renderer))) return true;
+        if (open_gpu_path() && (asked || !renders_in_emulated_hardware(display.renderer))) return true;
         // A GPU renderer that failed or turned out to run on the CPU: drop
         // it with its window (and so the GL library) and start afresh.
         release_renderer();
@@ -360,8 +403,20 @@ bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
 
+void platform_begin_work(void (*work)(void*), void* arg) {
+    platform_finish_work();
+    start_up_work = std::thread(work, arg);
+}
+
+void platform_finish_work() {
+    if (start_up_work.joinable()) start_up_work.join();
+}
+
+// Where no box can be shown (no X11 box, no zenity or kdialog), the message
+// goes to standard error instead of nowhere.
 void platform_message_box(const char* caption, const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 // The program turns the host's own exit off before opening, and this host has
@@ -379,7 +434,7 @@ int display_open(const char* title, int width, int height) {
     // would otherwise put behind it and copy on every update.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
-    if (!open_window(title)) {
+    if (shows_nothing_unasked() || !open_window(title)) {
         release_display();  // undo what was opened: nothing is left on screen
         return 0;
     }
@@ -388,6 +443,7 @@ int display_open(const char* title, int width, int height) {
     display.active = 1;
     display.next_frame = std::chrono::steady_clock::now();
     pump_events();
+    seed_held_switches();
     return 1;
 }
 

@@ -1,6 +1,6 @@
 // The SID replay on libsidplayfp with reSIDfp. The emulation runs the tune on
 // the C64's own interrupt timing (a VBI tune's play routine about 50.1 times a
-// second), so a block of 882 samples holds about one play call, not exactly one.
+// second), so 882 samples hold about one play call, not exactly one.
 #include "intro/sid_player.h"
 
 #include <sidplayfp/SidConfig.h>
@@ -9,15 +9,12 @@
 #include <sidplayfp/builders/residfp.h>
 #include <sidplayfp/sidplayfp.h>
 
-#include <chrono>
-
-#include "app/platform.h"
+#include "base/platform.h"
 
 struct SidEngine {
     ReSIDfpBuilder builder{"veldrane"};
     sidplayfp emulator;  // after the builder: it lets go of the builder's chips first
     std::unique_ptr<SidTune> tune;
-    short samples[SID_BUFFER_FRAMES] = {};  // used by one thread at a time: sid_play, then the refill
 };
 
 void SidEngineDeleter::operator()(SidEngine* engine) const { delete engine; }
@@ -55,26 +52,12 @@ bool load_tune(SidEngine& e, const uint8_t* image, int32_t size, uint8_t subtune
     return configure(e) && e.emulator.load(e.tune.get());
 }
 
-// Eight blocks of 1/50 s onto the output.
-bool queue_buffer(SidEngine& e, int stream) {
-    for (int b = 0; b < 8; ++b) {
-        short* block = e.samples + b * SID_BLOCK_FRAMES;
-        const uint_least32_t got = e.emulator.play(block, SID_BLOCK_FRAMES);
-        for (int i = static_cast<int>(got); i < SID_BLOCK_FRAMES; ++i) block[i] = 0;
-    }
-    return audio_queue(stream, e.samples, SID_BUFFER_FRAMES) != 0;
-}
-
-// Refill thread: a new buffer whenever one of the two has played.
-void run_refill(std::stop_token stop, SidPlayer* p) {
-    SidEngine& e = *p->engine;
-    while (!stop.stop_requested()) {
-        if (audio_queued_frames(p->stream) <= SID_BUFFER_FRAMES && !queue_buffer(e, p->stream)) {
-            p->refill_failed.store(1);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+// The stream's fill, on the host's audio thread: the emulation runs as far
+// as the host asks.
+void render(void* source, int16_t* samples, int frames) {
+    SidEngine& e = *static_cast<SidEngine*>(source);
+    const uint_least32_t got = e.emulator.play(samples, static_cast<uint_least32_t>(frames));
+    for (int i = static_cast<int>(got); i < frames; ++i) samples[i] = 0;
 }
 
 // On the program's thread only: the box is modal.
@@ -84,10 +67,6 @@ void report(SidPlayer& p, const char* text) {
     platform_message_box("Error", text);
 }
 
-void report_refill_failure(SidPlayer& p) {
-    if (p.refill_failed.load()) report(p, "The audio output stopped taking sound; the tune goes on silent.");
-}
-
 }  // namespace
 
 void sid_prepare(SidPlayer& p) { configure(engine_of(p)); }
@@ -95,35 +74,22 @@ void sid_prepare(SidPlayer& p) { configure(engine_of(p)); }
 void sid_play(SidPlayer& p, const uint8_t* image, int32_t size, uint8_t subtune) {
     sid_stop(p);
     p.reported = 0;
-    p.refill_failed.store(0);
     SidEngine& e = engine_of(p);
     if (!load_tune(e, image, size, subtune)) return;  // no tune to play: silent, nothing to report
-    p.stream = audio_open(SID_RATE, 1);
-    if (p.stream == 0) {
-        report(p, "The audio output could not be opened; the intro goes on silent.");
-        return;
-    }
-    if (!queue_buffer(e, p.stream) || !queue_buffer(e, p.stream)) {
-        report(p, "The audio output refused the sound; the intro goes on silent.");
-        audio_close(p.stream);
-        p.stream = 0;
-        return;
-    }
-    p.refill = std::jthread(run_refill, &p);
+    p.stream = audio_open(SID_RATE, 1, render, &e);
+    if (p.stream == 0) report(p, "The audio output could not be opened; the intro goes on silent.");
 }
 
 void sid_resume(SidPlayer& p) {
     if (p.stream != 0) audio_pause(p.stream, 0);
-    report_refill_failure(p);
 }
 
 void sid_stop(SidPlayer& p) {
-    if (p.stream == 0) return;
-    p.refill.request_stop();
-    if (p.refill.joinable()) p.refill.join();
-    audio_close(p.stream);
+    if (p.stream != 0) audio_close(p.stream);
     p.stream = 0;
-    p.engine->emulator.load(nullptr);  // the emulation is reset only once nothing renders
+    if (!p.engine) return;
+    // Whether or not an output opened, the emulator lets go of the tune
+    // before the tune goes away; it is reset only once nothing renders.
+    p.engine->emulator.load(nullptr);
     p.engine->tune.reset();
-    report_refill_failure(p);
 }

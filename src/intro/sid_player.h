@@ -1,18 +1,17 @@
 #pragma once
 // The SID replay: a C64 emulation that plays one PSID image from memory into
-// an audio stream at 44100 Hz mono 16-bit, refilled on a thread of its own.
-// Driven by the intro's tune switch (select_tune / stop_tune) on the program's thread.
-#include <atomic>
+// an audio stream at 44100 Hz mono 16-bit, rendered whenever the host pulls
+// sound. Driven by the intro's tune switch (select_tune / stop_tune) on the
+// program's thread.
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 constexpr int SID_RATE = 44100;
-constexpr int SID_BLOCK_FRAMES = 882;                     // 1/50 s
-constexpr int SID_BUFFER_FRAMES = 8 * SID_BLOCK_FRAMES;  // one refill, 0.16 s; two are kept queued
 
 // The emulator, its SID builder and the loaded tune, made at the first
-// sid_play and kept for the run.
+// sid_play and kept for the run. While a stream is open only its fill
+// touches them; the program's thread has them before audio_open and after
+// audio_close.
 struct SidEngine;
 struct SidEngineDeleter {
     void operator()(SidEngine* engine) const;
@@ -22,19 +21,18 @@ struct SidPlayer {
     std::unique_ptr<SidEngine, SidEngineDeleter> engine;
     int stream = 0;    // audio stream id while an output is open, 0 otherwise
     int reported = 0;  // 1 once this start's output failure has been shown
-    std::atomic<int> refill_failed{0};  // set by the refill thread when the output refuses sound
-    std::jthread refill;  // last: it ends before the engine it renders goes away
 };
 
 // Start-up, before the display opens: builds the emulation once (its chip
 // tables take about half a second), so the first tune starts without a pause.
 void sid_prepare(SidPlayer& player);
 // Resets the emulation, loads the image, starts its song `subtune` and opens
-// the output paused with the first 0.32 s rendered. An image that does not
-// load leaves the player silent; an output that cannot be opened or fed is
-// reported once in an "Error" box and the player stays silent.
+// the output paused. An image that does not load leaves the player silent;
+// an output that cannot be opened is reported once in an "Error" box and the
+// player stays silent.
 void sid_play(SidPlayer& player, const uint8_t* image, int32_t size, uint8_t subtune);
 // Lets a paused output play.
 void sid_resume(SidPlayer& player);
-// Stops the sound at once; when it returns no render runs and none will start.
+// Stops the sound at once and unloads the tune; when it returns no render
+// runs and none will start.
 void sid_stop(SidPlayer& player);

@@ -1,6 +1,6 @@
 #include "intro/sid_tunes.h"
 
-#include "app/assets.h"
+#include "base/assets.h"
 
 void record_sid_tunes(SidTunes& tunes) {
     const unsigned char* images[13] = {nullptr,     asset_sid_1, asset_sid_2, asset_sid_3,  asset_sid_4,

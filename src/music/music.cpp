@@ -1,8 +1,7 @@
 // Which of the four reader tunes plays.
 #include "music/music.h"
 
-#include "app/assets.h"
-#include "app/veldrane.h"
+#include "base/assets.h"
 
 void record_xm_modules(Music& music) {
     const unsigned char* images[5] = {nullptr, asset_xm_1, asset_xm_2, asset_xm_3, asset_xm_4};
@@ -13,12 +12,12 @@ void record_xm_modules(Music& music) {
     }
 }
 
-void start_song(Veldrane& v, int n) {
-    xm_stop(v.xm);
-    xm_free(v.xm);
+void start_song(Music& music, XmPlayer& xm, int n) {
+    xm_stop(xm);
+    xm_free(xm);
     if (n >= 1 && n <= 4) {
-        xm_load_from_memory(v.xm, v.music.xm_images[n], static_cast<std::size_t>(v.music.xm_sizes[n]));
-        xm_play(v.xm);
+        xm_load_from_memory(xm, music.xm_images[n], static_cast<std::size_t>(music.xm_sizes[n]));
+        xm_play(xm);
     }
-    v.music.song_channels = xm_channel_count(v.xm);  // 0 when the load failed: the bars read nothing
+    music.song_channels = xm_channel_count(xm);  // 0 when the load failed: the bars read nothing
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-struct Veldrane;
-struct Framebuffer;
-struct Font;
-struct XmPlayer;
+#include "content/issue_content.h"
+#include "music/xm_player.h"
+#include "render/font.h"
+#include "render/framebuffer.h"
 
 constexpr int BAR_COUNT = 40;
 constexpr int BAR_PITCH = 12;     // pixels per bar; column 0 of each stays a gap
@@ -35,11 +35,11 @@ void set_bar_colours(Music& music);
 void reset_bars(Music& music);
 // Stop, free, load and play song n (1..4); a module that fails to load leaves
 // no module and song_channels 0. Called when the reader starts and by MUSIC n.
-void start_song(Veldrane& v, int n);
+void start_song(Music& music, XmPlayer& xm, int n);
 
 // The note bars, each reader frame unless muted: bump from the channels heard
 // now, then draw.
-void spectrum_frame(Veldrane& v);
+void spectrum_frame(Framebuffer& fb, Music& music, const XmPlayer& xm, int active_skin);
 // Pushes the bar of each channel's note (46..83 drive bars 1..38) and its neighbours.
 void bump_bars(Music& music, const XmPlayer& xm);
 // Sinks every bar by 2 and draws it; Carbon (active_skin other than 1) two rows lower.
@@ -47,5 +47,6 @@ void draw_bars(Framebuffer& fb, Music& music, int active_skin);
 
 // The song scroller, each reader frame, muted or not: draws the window of the
 // current song's text and moves it one pixel left.
-void draw_song_scroller(Veldrane& v);
 void draw_song_scroller(Framebuffer& fb, const Font& font, Music& music, std::string_view text, int active_skin);
+// The scroller text of the current song (song 1's when current_song is out of range).
+std::string_view song_scroll_text(const Music& music, const IntroTexts& texts);

@@ -1,7 +1,8 @@
 // The one-line song scroller: the skin hint and the current song's credit,
 // moving one pixel left per frame in a 56-character clip window.
-#include "app/veldrane.h"
 #include "music/music.h"
+#include "render/font.h"
+#include "render/skin.h"
 
 void draw_song_scroller(Framebuffer& fb, const Font& font, Music& m, std::string_view text, int active_skin) {
     const auto start = static_cast<std::size_t>(m.song_scroll_index - 1);
@@ -17,7 +18,7 @@ void draw_song_scroller(Framebuffer& fb, const Font& font, Music& m, std::string
     }
 }
 
-void draw_song_scroller(Veldrane& v) {
-    const int song = v.music.current_song >= 1 && v.music.current_song <= 4 ? v.music.current_song : 1;
-    draw_song_scroller(v.fb, v.font, v.music, v.content.texts.song_scroll_texts[song], v.input.active_skin);
+std::string_view song_scroll_text(const Music& music, const IntroTexts& texts) {
+    const int song = music.current_song >= 1 && music.current_song <= 4 ? music.current_song : 1;
+    return texts.song_scroll_texts[song];
 }

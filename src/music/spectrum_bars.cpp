@@ -2,8 +2,8 @@
 // and each frame they sink back by two rows.
 #include <cmath>
 
-#include "app/veldrane.h"
 #include "music/music.h"
+#include "render/skin.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void draw_bars(Framebuffer& fb, Music& music, int active_skin) {
     }
 }
 
-void spectrum_frame(Veldrane& v) {
-    bump_bars(v.music, v.xm);
-    draw_bars(v.fb, v.music, v.input.active_skin);
+void spectrum_frame(Framebuffer& fb, Music& music, const XmPlayer& xm, int active_skin) {
+    bump_bars(music, xm);
+    draw_bars(fb, music, active_skin);
 }

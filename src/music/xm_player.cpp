@@ -1,21 +1,18 @@
-// The XM player on libopenmpt. The mixer thread keeps about two seconds of
-// sound queued on the audio output and records the position each block starts
-// at; the program's thread works out which block is being heard from how much
-// is still queued, so the bars follow the sound and not the mixer. The two
-// seconds of lead let the mixer run at normal priority.
+// The XM player on libopenmpt. The stream's fill mixes block after block as
+// the host asks and records the position each block starts at; the program's
+// thread works out which block is being heard from what the host still holds,
+// so the bars follow the sound and not the mixer.
 #include "music/xm_player.h"
 
 #include <libopenmpt/libopenmpt.h>
 
-#include <chrono>
+#include <algorithm>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 void XmModuleDeleter::operator()(openmpt_module* module) const { openmpt_module_destroy(module); }
 
 namespace {
-
-constexpr int LEAD_FRAMES = XM_LEAD_BLOCKS * XM_BLOCK_FRAMES;
 
 openmpt_module* open_module(const uint8_t* image, std::size_t size) {
     if (image == nullptr || size == 0) return nullptr;
@@ -62,31 +59,29 @@ uint32_t position_of(openmpt_module* m) {
     return (order & 0xFFFF) << 16 | (row & 0xFFFF);
 }
 
-// Mixer thread (and xm_play before it starts): one block onto the output.
-bool mix_block(XmPlayer& p, int16_t* block) {
-    const int64_t queued = p.frames_queued.load(std::memory_order_relaxed);
-    const int64_t number = queued / XM_BLOCK_FRAMES;
-    p.block_position[number % XM_POSITION_SLOTS].store(position_of(p.module.get()), std::memory_order_relaxed);
-    const std::size_t got = openmpt_module_read_interleaved_stereo(p.module.get(), XM_RATE, XM_BLOCK_FRAMES, block);
-    for (std::size_t i = got * 2; i < XM_BLOCK_FRAMES * 2; ++i) block[i] = 0;
-    if (audio_queue(p.stream, block, XM_BLOCK_FRAMES) == 0) return false;
-    p.frames_queued.store(queued + XM_BLOCK_FRAMES, std::memory_order_release);  // publishes the position above
-    return true;
+// The next block, with the position it starts at recorded first.
+void mix_block(XmPlayer& p) {
+    const int64_t mixed = p.frames_mixed.load(std::memory_order_relaxed);
+    p.block_position[mixed / XM_BLOCK_FRAMES % XM_POSITION_SLOTS].store(position_of(p.module.get()),
+                                                                     std::memory_order_relaxed);
+    const std::size_t got = openmpt_module_read_interleaved_stereo(p.module.get(), XM_RATE, XM_BLOCK_FRAMES, p.block);
+    std::fill(p.block + got * 2, p.block + XM_BLOCK_FRAMES * 2, int16_t{0});
+    p.block_left = XM_BLOCK_FRAMES;
+    p.frames_mixed.store(mixed + XM_BLOCK_FRAMES, std::memory_order_release);  // publishes the position above
 }
 
-// Tops the queue up to the lead; bounded, so a broken output cannot spin it.
-void fill_lead(XmPlayer& p, int16_t* block) {
-    for (int n = 0; n < XM_LEAD_BLOCKS && audio_queued_frames(p.stream) < LEAD_FRAMES; ++n) {
-        if (!mix_block(p, block)) return;
+// The stream's fill, on the host's audio thread.
+void mix(void* source, int16_t* samples, int frames) {
+    XmPlayer& p = *static_cast<XmPlayer*>(source);
+    for (int done = 0; done < frames;) {
+        if (p.block_left == 0) mix_block(p);
+        const int n = std::min(frames - done, p.block_left);
+        const int16_t* from = p.block + (XM_BLOCK_FRAMES - p.block_left) * 2;
+        std::copy(from, from + n * 2, samples + done * 2);
+        p.block_left -= n;
+        done += n;
     }
-}
-
-void run_mixer(std::stop_token stop, XmPlayer* p) {
-    int16_t block[XM_BLOCK_FRAMES * 2];
-    while (!stop.stop_requested()) {
-        fill_lead(*p, block);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    p.frames_produced.fetch_add(frames, std::memory_order_release);
 }
 
 }  // namespace
@@ -114,23 +109,19 @@ int xm_play(XmPlayer& p) {
         p.module.reset(fresh);
         p.mixed_from = 0;
     }
-    p.stream = audio_open(XM_RATE, 2);
-    if (p.stream == 0) return 0;
-    p.frames_queued.store(0, std::memory_order_relaxed);
-    int16_t block[XM_BLOCK_FRAMES * 2];
-    fill_lead(p, block);
+    p.frames_mixed.store(0, std::memory_order_relaxed);
+    p.frames_produced.store(0, std::memory_order_relaxed);
+    mix_block(p);  // the first block before the output starts: order 0, row 0 is heard from the first call
     p.mixed_from = 1;
+    p.stream = audio_open(XM_RATE, 2, mix, &p);
+    if (p.stream == 0) return 0;
     audio_pause(p.stream, 0);
-    p.mixer = std::jthread(run_mixer, &p);
     return 1;
 }
 
 void xm_stop(XmPlayer& p) {
     if (p.stream == 0) return;
-    audio_pause(p.stream, 1);  // silent now; the mixer may still finish the block it is on
-    p.mixer.request_stop();
-    if (p.mixer.joinable()) p.mixer.join();
-    audio_close(p.stream);
+    audio_close(p.stream);  // silent now, and the fill has finished
     p.stream = 0;
 }
 
@@ -150,14 +141,13 @@ int xm_channel_count(const XmPlayer& p) { return p.module ? p.channels : 0; }
 
 uint16_t xm_pattern_cell(const XmPlayer& p, int channel) {
     if (p.stream == 0 || channel < 0 || channel >= p.channels) return 0;
-    // Queued frames are read after the total, so a block queued in between
-    // makes this one block early, never past the recorded ones.
-    const int64_t total = p.frames_queued.load(std::memory_order_acquire);
-    const int64_t heard = total - audio_queued_frames(p.stream);
-    const int64_t last = total / XM_BLOCK_FRAMES - 1;
+    // Read in this order, a fill in between can only make the answer early,
+    // never past the blocks mixed.
+    const int64_t produced = p.frames_produced.load(std::memory_order_acquire);
+    const int64_t heard = std::max<int64_t>(0, produced - audio_pending_frames(p.stream));
+    const int64_t last = p.frames_mixed.load(std::memory_order_acquire) / XM_BLOCK_FRAMES - 1;
     if (last < 0) return 0;
-    int64_t number = (heard < 0 ? 0 : heard) / XM_BLOCK_FRAMES;
-    if (number > last) number = last;
+    const int64_t number = std::min(heard / XM_BLOCK_FRAMES, last);
     const uint32_t position = p.block_position[number % XM_POSITION_SLOTS].load(std::memory_order_relaxed);
     const auto order = static_cast<std::size_t>(position >> 16);
     const auto row = static_cast<int32_t>(position & 0xFFFF);

@@ -1,20 +1,19 @@
 #pragma once
-// The XM player: one current module, mixed on a thread of its own into an
-// audio stream at 44100 Hz stereo 16-bit. Loaded, played, stopped and freed by
-// the music control and the reader's MUTE button, all on the program's thread.
+// The XM player: one current module, mixed into an audio stream at 44100 Hz
+// stereo 16-bit whenever the host pulls sound. Loaded, played, stopped and
+// freed by the music control and the reader's MUTE button, all on the
+// program's thread.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 struct openmpt_module;
 
 constexpr int XM_RATE = 44100;
 constexpr int XM_BLOCK_FRAMES = 884;  // one mixed block, 20 ms rounded up to a multiple of 4
-constexpr int XM_LEAD_BLOCKS = 100;   // blocks kept queued ahead of what is heard, about 2 s
-constexpr int XM_POSITION_SLOTS = 128;  // recorded positions, more than the lead so none is overwritten while heard
+constexpr int XM_POSITION_SLOTS = 128;  // recorded positions, 2.5 s: more than any host holds unheard
 
 struct XmModuleDeleter {
     void operator()(openmpt_module* module) const;
@@ -30,18 +29,23 @@ struct XmPlayer {
     int channels = 0;
 
     // The note/instrument grid, copied out at load so the program's thread
-    // never touches the module while the mixer renders it.
+    // never touches the module while the fill renders it.
     std::vector<int32_t> order_pattern;    // per order: pattern index, -1 for none
     std::vector<int32_t> pattern_start;    // per pattern: index of its row 0 in cells
     std::vector<int32_t> pattern_rows;     // per pattern: row count
     std::vector<uint16_t> cells;           // row-major, channels per row; the xm_pattern_cell value
 
     int stream = 0;  // audio stream id while playing, 0 otherwise
-    // Shared with the mixer thread: frames queued since xm_play, and the
-    // position (order << 16 | row) each block starts at, by block number.
-    std::atomic<int64_t> frames_queued{0};
+    // The mixer: the module above, the block being handed out and how much
+    // of it is left. xm_play has them before audio_open, the fill while the
+    // stream is open, xm_stop after audio_close.
+    int16_t block[XM_BLOCK_FRAMES * 2] = {};
+    int block_left = 0;  // frames of block not yet handed out
+    // Shared with the fill: frames mixed and frames handed out since xm_play,
+    // and the position (order << 16 | row) each block starts at, by block number.
+    std::atomic<int64_t> frames_mixed{0};
+    std::atomic<int64_t> frames_produced{0};
     std::atomic<uint32_t> block_position[XM_POSITION_SLOTS] = {};
-    std::jthread mixer;  // last: it ends before the module it renders goes away
 };
 
 // Loads a module from memory (the image stays the caller's); 1 on success.

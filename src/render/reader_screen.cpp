@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/veldrane.h"
 #include "render/primitives.h"
+#include "render/skin.h"
 
 namespace {
 
@@ -26,43 +26,41 @@ constexpr int MENU_TOP = 60;
 constexpr int MENU_CLIP_LEFT = 146, MENU_CLIP_RIGHT = 649, MENU_CLIP_TOP = 40, MENU_CLIP_BOTTOM = 145;
 constexpr int MENU_BAR_WIDTH = 245;
 
-bool grunge(const Veldrane& v) { return v.input.active_skin == SKIN_GRUNGE; }
+bool grunge(int active_skin) { return active_skin == SKIN_GRUNGE; }
 
-void draw_button(Veldrane& v, int i) {
-    Buttons& b = v.buttons;
-    const ButtonRect& r = button_rect(v, i);
+void draw_button(Framebuffer& fb, Buttons& b, const ReaderInput& in, ReaderScreen& screen, int i) {
+    const ButtonRect& r = button_rect(b, in.active_skin, i);
     if (b.button_glow[i] > 0) b.button_glow[i] = std::max(b.button_glow[i] - 3, 0);
     if (b.button_selected[i] == 1) {
         // A selected button keeps its highlight: no glow, no hover cursor.
-        if (grunge(v)) blend_rect(v.fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
-        else blend_rect(v.fb, r.x, r.y, r.w, r.h, 95, 100, 150, 250);
+        if (grunge(in.active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
+        else blend_rect(fb, r.x, r.y, r.w, r.h, 95, 100, 150, 250);
         return;
     }
-    if (grunge(v)) blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 30, 50, 125);
-    else blend_rect(v.fb, r.x, r.y, r.w, r.h, b.button_glow[i], 50, 100, 250);
-    if (button_hit(v, i)) {
-        v.screen.cursor_shape = 2;
-        if (v.input.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
+    if (grunge(in.active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, b.button_glow[i], 30, 50, 125);
+    else blend_rect(fb, r.x, r.y, r.w, r.h, b.button_glow[i], 50, 100, 250);
+    if (button_hit(b, in, i)) {
+        screen.cursor_shape = 2;
+        if (in.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
     }
 }
 
-void draw_menu_text(Veldrane& v, std::string_view text, int x, int y, int colour) {
-    draw_text(v.fb, v.font, text, x, y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT, MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 1, colour);
+void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int colour) {
+    draw_text(fb, font, text, x, y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT, MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 1, colour);
 }
 
 // One column of the menu: its labels, then a hover bar on every row, then the
 // selection bars, each blended over what came before. `cells` holds the
 // column's five entries (menu_cell_entry); the right column's fifth is the
 // menu switch, which shows a fixed text.
-void draw_menu_column(Veldrane& v, const int* cells, int x, bool with_switch) {
-    const Menu& menu = v.content.menu;
-    const ReaderInput& in = v.input;
+void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in,
+                      ReaderScreen& screen, const int* cells, int x, bool with_switch) {
     for (int r = 0; r < 5; ++r) {
         const int y = MENU_TOP + LINE_PITCH * r;
         if (with_switch && r == 4) {
-            draw_menu_text(v, v.input.menu_set == 1 ? "> Articles Menu" : "> Charts Menu", x, y, 1);
+            draw_menu_text(fb, font, in.menu_set == 1 ? "> Articles Menu" : "> Charts Menu", x, y, 1);
         } else if (menu.menu_entry_enabled[cells[r]] == 1) {
-            draw_menu_text(v, menu.menu_label[cells[r]], x, y, 2);
+            draw_menu_text(fb, font, menu.menu_label[cells[r]], x, y, 2);
         }
     }
     for (int r = 0; r < 5; ++r) {
@@ -70,15 +68,15 @@ void draw_menu_column(Veldrane& v, const int* cells, int x, bool with_switch) {
         const bool hovered = in.click_latch == 0 && x < in.mouse_x && in.mouse_x < x + MENU_BAR_WIDTH &&
                              c < in.mouse_y && in.mouse_y < c + 10;
         if (hovered) {
-            v.screen.cursor_shape = 2;
-            blend_rect(v.fb, x, c, MENU_BAR_WIDTH, 10, 125, 100, 100, 132);
+            screen.cursor_shape = 2;
+            blend_rect(fb, x, c, MENU_BAR_WIDTH, 10, 125, 100, 100, 132);
         } else {
-            blend_rect(v.fb, x, c, MENU_BAR_WIDTH, 10, 60, 100, 100, 100);
+            blend_rect(fb, x, c, MENU_BAR_WIDTH, 10, 60, 100, 100, 100);
         }
     }
     for (int r = 0; r < 5; ++r) {
         if (menu.menu_selected[cells[r]] == 1)
-            blend_rect(v.fb, x, MENU_TOP + LINE_PITCH * r, MENU_BAR_WIDTH, 10, 90, 200, 100, 100);
+            blend_rect(fb, x, MENU_TOP + LINE_PITCH * r, MENU_BAR_WIDTH, 10, 90, 200, 100, 100);
     }
 }
 
@@ -87,10 +85,9 @@ int band_code(char line_code) { return line_code >= '0' && line_code <= '9' ? li
 
 // A code-8 band of `columns` pixels centred on row y from column x, from the
 // frame's rainbow colours.
-void draw_rainbow(Veldrane& v, int y, int x, int columns) {
-    ReaderScreen& s = v.screen;
-    if (s.rainbow_clock != v.timing.anim_clock) {  // a new frame (or the first: NaN)
-        s.rainbow_clock = v.timing.anim_clock;
+void draw_rainbow(Framebuffer& fb, ReaderScreen& s, double anim_clock, int y, int x, int columns) {
+    if (s.rainbow_clock != anim_clock) {  // a new frame (or the first: NaN)
+        s.rainbow_clock = anim_clock;
         s.rainbow_ready = 0;
     }
     if (s.rainbow_ready < columns) {
@@ -98,46 +95,54 @@ void draw_rainbow(Veldrane& v, int y, int x, int columns) {
         s.rainbow_ready = columns;
     }
     const std::size_t bytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
-    std::memcpy(&pixel_at(v.fb, x, y - 1), s.rainbow_edge, bytes);
-    std::memcpy(&pixel_at(v.fb, x, y), s.rainbow_centre, bytes);
-    std::memcpy(&pixel_at(v.fb, x, y + 1), s.rainbow_edge, bytes);
+    std::memcpy(&pixel_at(fb, x, y - 1), s.rainbow_edge, bytes);
+    std::memcpy(&pixel_at(fb, x, y), s.rainbow_centre, bytes);
+    std::memcpy(&pixel_at(fb, x, y + 1), s.rainbow_edge, bytes);
 }
 
 }  // namespace
 
-void draw_buttons(Veldrane& v) {
-    v.screen.cursor_shape = 1;
-    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(v, i);
+const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i) {
+    return active_skin == SKIN_GRUNGE ? buttons.button_rect_grunge[i] : buttons.button_rect_carbon[i];
 }
 
-void draw_menu(Veldrane& v) {
-    const std::string& title = v.content.menu.menu_title;
+bool button_hit(const Buttons& buttons, const ReaderInput& in, int i) {
+    const ButtonRect& r = button_rect(buttons, in.active_skin, i);
+    return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
+}
+
+void draw_buttons(Framebuffer& fb, Buttons& buttons, const ReaderInput& input, ReaderScreen& screen) {
+    screen.cursor_shape = 1;
+    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(fb, buttons, input, screen, i);
+}
+
+void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& input, ReaderScreen& screen,
+               double anim_clock) {
+    const std::string& title = menu.menu_title;
     const int title_x = 404 - static_cast<int>(std::nearbyint(9.0 * static_cast<double>(title.size()) / 2.0));
-    draw_menu_text(v, title, title_x, 42, 25);
-    const int set = v.input.menu_set;
+    draw_menu_text(fb, font, title, title_x, 42, 25);
+    const int set = input.menu_set;
     if (set == 1 || set == 2) {
-        draw_menu_column(v, &menu_cell_entry[set][0], MENU_LEFT_X, false);
-        draw_menu_column(v, &menu_cell_entry[set][5], MENU_RIGHT_X, true);
+        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][0], MENU_LEFT_X, false);
+        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][5], MENU_RIGHT_X, true);
     }
     // The two rainbow rules across the menu panel, x 144..651.
-    draw_rainbow(v, 57, 144, 508);
-    draw_rainbow(v, 122, 144, 508);
+    draw_rainbow(fb, screen, anim_clock, 57, 144, 508);
+    draw_rainbow(fb, screen, anim_clock, 122, 144, 508);
 }
 
-void draw_line_bands(Veldrane& v, int top) {
-    const LoadedPage& p = v.page;
+void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen, double anim_clock, int top) {
     for (int row = 0; row < VISIBLE_LINES && top + row < PAGE_ROWS; ++row) {
         const int yc = TEXT_TOP + p.scroll_offset + LINE_PITCH * row + 6;
         if (yc <= 192 || yc >= 569) continue;
         const int code = band_code(p.row_line_code[static_cast<std::size_t>(top + row)]);
-        if (code == RAINBOW) draw_rainbow(v, yc, BAND_X, BAND_WIDTH + 1);
-        else draw_line_band(v.fb, v.timing.anim_clock, yc, BAND_X, BAND_WIDTH, code);
+        if (code == RAINBOW) draw_rainbow(fb, screen, anim_clock, yc, BAND_X, BAND_WIDTH + 1);
+        else draw_line_band(fb, anim_clock, yc, BAND_X, BAND_WIDTH, code);
     }
 }
 
-void draw_page_text(Veldrane& v, int top) {
-    const LoadedPage& p = v.page;
-    const int bottom = text_panel_bottom(v.input.active_skin);
+void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int active_skin, int top) {
+    const int bottom = text_panel_bottom(active_skin);
     for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
         const int y = TEXT_TOP + p.scroll_offset + LINE_PITCH * row;
         const std::size_t at = static_cast<std::size_t>(cell_index(top + row, 0));
@@ -149,32 +154,28 @@ void draw_page_text(Veldrane& v, int top) {
         const bool opaque = row >= 1 && row <= 30 && p.row_line_code[static_cast<std::size_t>(top + row)] == '0';
         for (int c = 0; c < PAGE_COLUMNS; ++c) {
             const int x = TEXT_LEFT + GLYPH_WIDTH * c;
-            if (opaque) draw_glyph_opaque_code(v.fb, v.font, glyphs[c], x, y, styles[c], colours[c]);
-            else draw_glyph_code(v.fb, v.font, glyphs[c], x, y, 0, 800, TEXT_BAND_TOP, bottom, styles[c], colours[c]);
+            if (opaque) draw_glyph_opaque_code(fb, font, glyphs[c], x, y, styles[c], colours[c]);
+            else draw_glyph_code(fb, font, glyphs[c], x, y, 0, 800, TEXT_BAND_TOP, bottom, styles[c], colours[c]);
         }
     }
 }
 
-void draw_scroll_bar(Veldrane& v) {
-    const LoadedPage& p = v.page;
+void draw_scroll_bar(Framebuffer& fb, const LoadedPage& p, const ReaderScreen& screen, int active_skin) {
     if (p.line_count <= VISIBLE_LINES) return;
     const int offset = static_cast<int>(std::nearbyint(361.0 / (p.line_count - VISIBLE_LINES) * p.top_line));
     const int ty = 195 + offset;
-    const int glow = v.screen.scroll_glow;
-    if (grunge(v)) {
-        blend_rect(v.fb, 779, ty, 8, 19, 80, 100, 150, 250);
-        blend_rect(v.fb, 779, ty, 8, 19, glow, 100, 125, 200);
+    const int glow = screen.scroll_glow;
+    if (grunge(active_skin)) {
+        blend_rect(fb, 779, ty, 8, 19, 80, 100, 150, 250);
+        blend_rect(fb, 779, ty, 8, 19, glow, 100, 125, 200);
     } else {
-        blend_rect(v.fb, 783, ty, 9, 19, 80, 50, 150, 250);
-        blend_rect(v.fb, 783, ty, 9, 19, glow, 100, 150, 250);
+        blend_rect(fb, 783, ty, 9, 19, 80, 50, 150, 250);
+        blend_rect(fb, 783, ty, 9, 19, glow, 100, 150, 250);
     }
 }
 
-void update_scroll_bar(Veldrane& v) {
-    ReaderScreen& s = v.screen;
-    LoadedPage& p = v.page;
-    const ReaderInput& in = v.input;
-    const int dx = grunge(v) ? 0 : 5;
+void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
+    const int dx = grunge(in.active_skin) ? 0 : 5;
     const double lines_per_pixel = (p.line_count - 32) / 352.0;
     if (in.mouse_button == 0) s.scroll_drag = 0;
     // A drag goes on wherever the mouse moves while the button stays down.
@@ -194,37 +195,16 @@ void update_scroll_bar(Veldrane& v) {
     if (s.scroll_glow < 125) s.scroll_glow += 5;
 }
 
-void draw_cursor(Veldrane& v, int x, int y) {
+void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages& cursors, int x, int y) {
     if (!(0 < y && y < 592 && 0 < x && x < 792)) return;
-    const uint32_t(*image)[11] = v.screen.cursor_shape == 1 ? v.cursors.normal : v.cursors.hover;
+    const uint32_t(*image)[11] = screen.cursor_shape == 1 ? cursors.normal : cursors.hover;
     // The clamped mouse keeps the arrow on the screen; the limits below only
     // matter for positions 790..791 and 590..591, which would write past it.
     const int rows = std::min(11, SCREEN_HEIGHT - y);
     const int cols = std::min(11, SCREEN_WIDTH - x);
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
-            if (image[row][col] != 0) pixel_at(v.fb, x + col, y + row) = image[row][col];
+            if (image[row][col] != 0) pixel_at(fb, x + col, y + row) = image[row][col];
         }
     }
-}
-
-void redraw_screen(Veldrane& v) {
-    blit_skin(v.fb, v.skins, v.input.active_skin);
-    draw_buttons(v);
-    draw_menu(v);
-    draw_line_bands(v, v.page.top_line);
-    draw_page_text(v, v.page.top_line);
-    if (v.buttons.button_selected[BUTTON_MUTE] != 1) spectrum_frame(v);
-    draw_song_scroller(v);
-}
-
-void draw_reader_frame(Veldrane& v) {
-    redraw_screen(v);
-    if (v.page.line_count > 32) {
-        draw_scroll_bar(v);
-        update_scroll_bar(v);
-    } else {
-        v.page.scroll_offset = 5;  // a page that fits rests 5 pixels down from the next frame on
-    }
-    draw_cursor(v, v.input.mouse_x, v.input.mouse_y);
 }

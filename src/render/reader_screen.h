@@ -1,11 +1,37 @@
 #pragma once
-// The reader screen of one frame: skin, button highlights, centre menu, line
-// bands, page text, scroll bar and the program's own cursor. Called by the
-// reader frame in that order; the wipes call redraw_screen.
+// The reader screen's drawing steps: button highlights, centre menu, line
+// bands, page text, scroll bar and the program's own cursor. The reader frame
+// (src/app) calls them in that order over the skin; each takes only the parts
+// it draws from.
 #include <cstdint>
 #include <limits>
 
-struct Veldrane;
+#include "content/issue_content.h"
+#include "content/page_loader.h"
+#include "render/font.h"
+#include "render/framebuffer.h"
+
+// What the screen is drawn for: the pointer and the user's choices. Written by
+// the reader input once per frame, read by the drawing.
+struct ReaderInput {
+    int mouse_x = 0;       // Framebuffer pixels, sampled once per frame, clamped to 1..789
+    int mouse_y = 0;       // clamped to 1..589
+    int mouse_button = 0;  // left button as sampled: 1 pressed
+    int click_latch = 0;   // 1 from the frame a press was taken until the button is seen released
+    int active_skin = 1;   // 1 Grunge, any other value Carbon
+    int menu_set = 2;      // 1 charts menu, 2 articles menu
+};
+
+// The centre menu's ten cells for menu_set 1 and 2: left column rows 1..5,
+// right column rows 1..4, then the menu switch (right column, row 5), whose
+// selection flag is entry 21.
+constexpr int MENU_SWITCH = 21;
+constexpr int MENU_CELLS = 10;
+constexpr int menu_cell_entry[3][MENU_CELLS] = {
+    {},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, MENU_SWITCH},
+    {11, 13, 14, 15, 16, 17, 18, 19, 20, MENU_SWITCH},
+};
 
 constexpr int RAINBOW_COLUMNS = 751;  // the widest rainbow: a line band, x 20..770
 
@@ -23,23 +49,26 @@ struct ReaderScreen {
     uint32_t rainbow_edge[RAINBOW_COLUMNS] = {};
 };
 
+// Button i's rectangle in the given skin.
+const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i);
+// The mouse strictly inside button i: a point on its edge is outside. Used by
+// the clicks and by the hover glow alike.
+bool button_hit(const Buttons& buttons, const ReaderInput& input, int i);
+
 // Highlights of selected buttons and the hover glow of the others (+10 per
 // hovered frame, -3 per frame, drawn after the fall and before the rise).
-void draw_buttons(Veldrane& v);
+void draw_buttons(Framebuffer& fb, Buttons& buttons, const ReaderInput& input, ReaderScreen& screen);
 // Title, labels, hover and selection bars, and the two rainbow rules.
-void draw_menu(Veldrane& v);
+// anim_clock: the reader's animation time, 1/250 s units.
+void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& input, ReaderScreen& screen,
+               double anim_clock);
 // The line-code bands of the 33 view rows from page line `top`.
-void draw_line_bands(Veldrane& v, int top);
+void draw_line_bands(Framebuffer& fb, const LoadedPage& page, ReaderScreen& screen, double anim_clock, int top);
 // The glyphs of the 33 view rows from page line `top`.
-void draw_page_text(Veldrane& v, int top);
+void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& page, int active_skin, int top);
 // The thumb, 361 pixels of travel; only for pages of more than 33 lines.
-void draw_scroll_bar(Veldrane& v);
+void draw_scroll_bar(Framebuffer& fb, const LoadedPage& page, const ReaderScreen& screen, int active_skin);
 // Hover, drag (352 pixels per page length) and glow of the scroll bar.
-void update_scroll_bar(Veldrane& v);
+void update_scroll_bar(ReaderScreen& screen, LoadedPage& page, const ReaderInput& input);
 // The 11 x 11 cursor with its hot spot, the top-left pixel, at (x, y).
-void draw_cursor(Veldrane& v, int x, int y);
-// The frame without scroll bar and cursor, as the wipes show it.
-void redraw_screen(Veldrane& v);
-// The whole reader picture of one frame: redraw_screen, then the scroll bar
-// (or the short page's resting offset) and the cursor.
-void draw_reader_frame(Veldrane& v);
+void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages& cursors, int x, int y);

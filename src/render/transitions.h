@@ -1,9 +1,12 @@
 #pragma once
-// Short animations with frames of their own that read no input: the striped
-// wipes around a page change and the random-colour flashes around the intro.
-struct Veldrane;
+// The pictures of the short animations around a page change and the intro:
+// the striped wipe of the text panel and the random-colour flash bands. The
+// loops that show them frame by frame are the program's (src/app).
+#include "base/clock.h"
+#include "render/framebuffer.h"
 
-void wipe_out(Veldrane& v);     // 75 frames closing the text panel
-void wipe_in(Veldrane& v);      // 75 frames opening it again
-void flash_bands(Veldrane& v);  // half a second of 60 bands of 10 rows
-void flash_lines(Veldrane& v);  // half a second of 300 bands of 2 rows
+// Blacks every second column of the text panel from both edges, `off` pixels
+// in, from row 192 to the active skin's panel bottom.
+void draw_wipe_stripes(Framebuffer& fb, int off, int active_skin);
+// Covers the picture with bands `height` rows high in random colours.
+void draw_flash(Framebuffer& fb, Random& random, int height);

@@ -18,6 +18,11 @@ const art::SkinParams& skin_params() {
     static const art::SkinParams p = art::load_skin_params(source_dir() + "/skins.txt");
     return p;
 }
+const art::GlyphSource& mini_font() {
+    static const art::GlyphSource font = art::load_glyph_source(source_dir() + "/mini_font.txt", art::MINI_W, art::MINI_H);
+    return font;
+}
+art::SkinFonts skin_fonts() { return art::SkinFonts{&reader_font(), &intro_font(), &mini_font()}; }
 const art::ArtFiles& generated() {
     static const art::ArtFiles files = art::generate_art(source_dir());
     return files;

@@ -15,6 +15,8 @@ inline std::string source_dir() { return VELDRANE_ART_SOURCES; }
 const art::ReaderFont& reader_font();
 const art::IntroFont& intro_font();
 const art::SkinParams& skin_params();
+const art::GlyphSource& mini_font();
+art::SkinFonts skin_fonts();
 const art::ArtFiles& generated();
 
 }  // namespace art_test

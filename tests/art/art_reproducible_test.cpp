@@ -2,9 +2,11 @@
 // picture that its sources can no longer produce.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 
 #include "art_fixture.h"
@@ -45,6 +47,41 @@ TEST(ArtReproducible, EmbeddedAssetsHaveTheirSizes) {
     EXPECT_EQ(f.at("font_palette.bin").size(), 768u);
     EXPECT_EQ(f.at("intro_font.bin").size(), 1888u * 32u);
     EXPECT_EQ(f.at("intro_font_palette.bin").size(), 768u);
+}
+
+// make_art's writing step: whole files renamed into place, nothing left
+// beside them, an unchanged file untouched, and a target that is not a
+// regular file refused before anything is written.
+TEST(ArtOutput, WritesWholeFilesAndOnlyOverRegularOnes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("art_output_" + std::to_string(std::random_device{}()));
+    fs::remove_all(dir);
+    const art::ArtFiles files = {{"a.bin", {1, 2, 3}}, {"b.bin", {4}}};
+    ASSERT_EQ(art::write_art_files((dir / "out").string(), files), "");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "out")) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a.bin", "b.bin"}));
+    EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3}));
+
+    const auto stamp = fs::last_write_time(dir / "out" / "a.bin");
+    fs::last_write_time(dir / "out" / "a.bin", stamp - std::chrono::hours(1));
+    ASSERT_EQ(art::write_art_files((dir / "out").string(), files), "");
+    EXPECT_EQ(fs::last_write_time(dir / "out" / "a.bin"), stamp - std::chrono::hours(1)) << "an unchanged file was rewritten";
+
+    fs::remove(dir / "out" / "b.bin");
+    fs::create_directory(dir / "out" / "b.bin");
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), files), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
+    fs::remove(dir / "out" / "b.bin");
+    std::ofstream(dir / "elsewhere") << "keep";
+    fs::create_symlink(dir / "elsewhere", dir / "out" / "b.bin");
+    const art::ArtFiles changed = {{"a.bin", {9}}, {"b.bin", {9}}};
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
+    EXPECT_EQ(read_file(dir / "elsewhere"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3})) << "written before every target was checked";
+
+    std::ofstream(dir / "plain") << "x";
+    EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files), "cannot make the folder " + (dir / "plain" / "out").string());
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The intro font: 59 glyphs of 32 x 32, only 0 and 255, the space empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "art_fixture.h"
 
 namespace art_test {
@@ -31,6 +33,22 @@ TEST(IntroFont, LettersKeepAGapToTheirNeighbour) {
     for (int k = 1; k < 59; ++k)
         for (int y = 0; y < 32; ++y)
             for (int x = 28; x < 32; ++x) EXPECT_EQ(art::at(intro_font().image, 32 * k + x, y), 0) << "code " << 32 + k;
+}
+
+TEST(IntroFont, StackedInfoLinesKeepApart) {
+    // Info lines stand 33 rows apart, each drawn with a shadow one row down
+    // and a highlight one row up: the lowest shadow of a line and the highest
+    // highlight of the next leave at least four clear rows between them.
+    int top = 32, bottom = -1;
+    const art::IndexedImage& img = intro_font().image;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (art::at(img, x, y) != 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int shadow_bottom = bottom + 1, next_highlight_top = 33 + top - 1;
+    EXPECT_GE(next_highlight_top - shadow_bottom - 1, 4) << "ink rows " << top << ".." << bottom;
 }
 
 TEST(IntroFont, DoublingRoundsADiagonalStep) {

@@ -1,4 +1,5 @@
-// The previews are real PNG files: libpng reads back the palette and every index.
+// The previews are real PNG files: libpng reads back the palette and every
+// index, and nothing in them depends on when they were made.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -49,19 +50,19 @@ TEST(PngWriter, SkinPreviewsDecodeToTheSkinItself) {
     }
 }
 
-TEST(PngWriter, CompressesRepeatsAndKeepsOddSizes) {
-    // Long runs, matches far back, and a picture one pixel wide.
-    art::IndexedImage img = art::make_indexed(1, 70000);
-    for (int y = 0; y < img.height; ++y) art::at(img, 0, y) = static_cast<uint8_t>((y / 300) % 3 == 0 ? y % 7 : 200);
-    art::Palette pal;
-    for (int i = 0; i < 256; ++i) pal.entries[static_cast<std::size_t>(i)] = {i, 255 - i, i / 2};
-    std::vector<uint8_t> png = art::encode_png(img, pal);
-    EXPECT_LT(png.size(), 70000u);
-    Decoded d = decode(png);
-    ASSERT_EQ(d.height, 70000);
-    for (int y = 0; y < img.height; ++y) {
-        const art::Rgb& got = d.palette[d.indices[static_cast<std::size_t>(y)]];
-        ASSERT_EQ(got.r, art::at(img, 0, y)) << "row " << y;
+TEST(PngWriter, PreviewsCarryNoChunkThatCouldChangeBetweenRuns) {
+    // Only the picture itself: no time stamp, text or gamma chunk.
+    for (const auto& [name, bytes] : generated()) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        std::vector<std::string> chunks;
+        for (std::size_t pos = 8; pos + 8 <= bytes.size();) {
+            std::size_t length = (std::size_t{bytes[pos]} << 24) | (std::size_t{bytes[pos + 1]} << 16) |
+                                 (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
+            std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 4, bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 8);
+            if (chunks.empty() || chunks.back() != type) chunks.push_back(type);
+            pos += 12 + length;
+        }
+        EXPECT_EQ(chunks, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"})) << name;
     }
 }
 

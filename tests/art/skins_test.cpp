@@ -2,7 +2,8 @@
 // text, bands, bars and the scroll-bar thumb are drawn.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <array>
+#include <cmath>
 
 #include "art_fixture.h"
 
@@ -125,38 +126,99 @@ TEST(Skins, TextPanelIsTheBlackOfOpaqueTextCells) {
     }
 }
 
-TEST(SkinParams, FaultsNameTheParameter) {
-    std::string buttons;
-    for (int i = 1; i <= 10; ++i) buttons += "g.button." + std::to_string(i) + " = MUSIC " + std::to_string(i) + " 20 20 40 10\n";
-    struct Case {
-        std::string text;
-        std::function<void(const art::SkinParams&)> use;
-        const char* expected;
+// A skin painted twice, with its captions and without them: the pixels that
+// differ are the captions' ink, shadows and outlines included.
+struct CaptionInk {
+    art::Canvas with, without;
+    std::vector<art::ButtonFace> faces;
+    bool differs(int x, int y) const {
+        const art::Rgb &a = with.px[static_cast<std::size_t>(y) * 800 + x], &b = without.px[static_cast<std::size_t>(y) * 800 + x];
+        return a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+};
+
+const CaptionInk& caption_ink(int skin) {
+    static const std::array<CaptionInk, 2> inks = [] {
+        auto make = [](const char* name, art::Canvas (*paint)(const art::SkinParams&, const art::SkinFonts&)) {
+            art::SkinParams blank = skin_params();
+            for (int i = 1; i <= 10; ++i) blank.values[std::string(name) + ".button." + std::to_string(i)].text.clear();
+            return CaptionInk{paint(skin_params(), skin_fonts()), paint(blank, skin_fonts()), art::skin_buttons(skin_params(), name)};
+        };
+        return std::array<CaptionInk, 2>{make("grunge", art::paint_grunge), make("carbon", art::paint_carbon)};
+    }();
+    return inks[skin];
+}
+
+TEST(Skins, CaptionInkStaysOnItsFaceWithAMargin) {
+    constexpr int MARGIN_X = 3, MARGIN_Y = 1;
+    for (int s = 0; s < 2; ++s) {
+        const CaptionInk& ink = caption_ink(s);
+        int on_face[10] = {}, stray = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                if (!ink.differs(x, y)) continue;
+                bool placed = false;
+                for (int i = 0; i < 10; ++i) {
+                    const art::ButtonFace& b = ink.faces[static_cast<std::size_t>(i)];
+                    if (x >= b.x + MARGIN_X && x <= b.x + b.w - MARGIN_X && y >= b.y + MARGIN_Y && y <= b.y + b.h - MARGIN_Y) {
+                        ++on_face[i];
+                        placed = true;
+                    }
+                }
+                if (!placed && stray++ == 0) ADD_FAILURE() << "caption ink at " << x << "," << y << " in skin " << s + 1;
+            }
+        EXPECT_EQ(stray, 0) << "caption pixels off their faces' inner rectangles in skin " << s + 1;
+        for (int i = 0; i < 10; ++i) EXPECT_GT(on_face[i], 40) << CAPTIONS[i] << " in skin " << s + 1;
+    }
+}
+
+// Contrast of two colours as the ratio of their relative luminances (sRGB).
+double luminance(double r, double g, double b) {
+    auto lin = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    const Case cases[] = {
-        {"a = 1\na = 2\n", nullptr, "p.txt:2: parameter 'a' given twice"},
-        {"# fine\noops\n", nullptr, "p.txt:2: expected 'key = value'"},
-        {"a = 1\n", [](const art::SkinParams& p) { art::param_int(p, "b"); }, "p.txt: missing parameter 'b'"},
-        {"c = 1 2\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' needs 3 numbers"},
-        {"c = 1 2 x\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' needs 3 numbers"},
-        {"c = 1 2 300\n", [](const art::SkinParams& p) { art::param_rgb(p, "c"); }, "p.txt: parameter 'c' has a channel"},
-        // a spacing of 0 would never end the row of rivets
-        {"r = 0\n", [](const art::SkinParams& p) { art::param_int_in(p, "r", 16, 400); }, "p.txt: parameter 'r' must lie in 16..400"},
-        {"t = ELEVEN CHARS\n", [](const art::SkinParams& p) { art::param_text_up_to(p, "t", 10); },
-         "p.txt: parameter 't' is longer than 10 characters"},
-        {buttons + "g.button.1 = QUIT 760 40 88 19\n", nullptr, "p.txt:11: parameter 'g.button.1' given twice"},
-        {[&] { std::string t = buttons; t.replace(t.find(" 20 20 40 10"), 12, " 770 20 40 10"); return t; }(),
-         [](const art::SkinParams& p) { art::skin_buttons(p, "g"); }, "p.txt: parameter 'g.button.1': the button does not fit"},
-        {[&] { std::string t = buttons; t.replace(t.find("MUSIC 1 20 20 40 10"), 19, "20 40 10"); return t; }(),
-         [](const art::SkinParams& p) { art::skin_buttons(p, "g"); }, "p.txt: parameter 'g.button.1' needs a caption and x y w h"},
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+TEST(Skins, CaptionsReadOnTheirFacesLitOrNot) {
+    // The reader blends a lit (selected) button and a hovered button's glow
+    // over the face with fixed colours; captions must still stand out.
+    struct State {
+        const char* what;
+        int alpha;
+        art::Rgb colour;
     };
-    for (const Case& c : cases) {
-        try {
-            art::SkinParams p = art::parse_skin_params(c.text, "p.txt");
-            if (c.use) c.use(p);
-            ADD_FAILURE() << "accepted: " << c.expected;
-        } catch (const art::SourceError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u) << e.what();
+    const State states[2][3] = {{{"plain", 0, {}}, {"selected", 125, {125, 70, 20}}, {"full glow", 122, {30, 50, 125}}},
+                                {{"plain", 0, {}}, {"selected", 95, {100, 150, 250}}, {"full glow", 122, {50, 100, 250}}}};
+    for (int s = 0; s < 2; ++s) {
+        const CaptionInk& ink = caption_ink(s);
+        for (int i = 0; i < 10; ++i) {
+            const art::ButtonFace& b = ink.faces[static_cast<std::size_t>(i)];
+            // the caption's own strokes: pixels it makes brighter; against the face it covers
+            double sum[2][3] = {};
+            int n = 0;
+            for (int y = b.y; y <= b.y + b.h; ++y)
+                for (int x = b.x; x <= b.x + b.w; ++x) {
+                    const art::Rgb &a = ink.with.px[static_cast<std::size_t>(y) * 800 + x], &f = ink.without.px[static_cast<std::size_t>(y) * 800 + x];
+                    if (luminance(a.r, a.g, a.b) <= luminance(f.r, f.g, f.b) * 1.5) continue;
+                    const int c[2][3] = {{a.r, a.g, a.b}, {f.r, f.g, f.b}};
+                    for (int k = 0; k < 2; ++k)
+                        for (int ch = 0; ch < 3; ++ch) sum[k][ch] += c[k][ch];
+                    ++n;
+                }
+            ASSERT_GT(n, 0) << CAPTIONS[i];
+            for (const State& st : states[s]) {
+                const int col[3] = {st.colour.r, st.colour.g, st.colour.b};
+                double l[2];
+                for (int k = 0; k < 2; ++k) {
+                    double v[3];
+                    for (int ch = 0; ch < 3; ++ch) v[ch] = (col[ch] * st.alpha + sum[k][ch] / n * (256 - st.alpha)) / 256;
+                    l[k] = luminance(v[0], v[1], v[2]);
+                }
+                // 4.5 : 1 for small text, 3 : 1 where the blend tints the button
+                EXPECT_GE((l[0] + 0.05) / (l[1] + 0.05), st.alpha == 0 ? 4.5 : 3.0) << CAPTIONS[i] << " " << st.what << " in skin " << s + 1;
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 // The program carries the committed tunes, F1..F12 in order, byte for byte.
 #include <gtest/gtest.h>
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "sid_test_support.h"
 
 namespace {

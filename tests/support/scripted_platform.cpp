@@ -4,9 +4,10 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <mutex>
+#include <thread>
+#include <cmath>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ struct Event {
 
 struct Stream {
     scripted::StreamRecord record;
-    std::deque<int16_t> queue;
+    AudioFill fill = nullptr;
+    void* source = nullptr;
+    std::deque<int16_t> held;    // produced, not yet heard: the device buffer
+    double played_seconds = 0.0;  // clock time the stream has played
+    long long heard_frames = 0;
     double last_played_at = 0.0;
 };
 
@@ -28,7 +33,9 @@ struct Machine {
     int frame_limit = 100000;
     bool display_fails = false;
     bool audio_available = true;
+    int device_frames = 1024;
     bool terminated = false;
+    bool work_on_thread = false;
     bool open = false;
     bool pointer_hidden = false;
     int presents = 0;
@@ -43,7 +50,7 @@ struct Machine {
 };
 
 Machine machine;
-std::mutex audio_mutex;  // the clock and the streams are read by the players' threads
+std::thread work;  // start-up work when it runs on a thread
 
 void apply(const Event& e) {
     switch (e.kind) {
@@ -61,31 +68,45 @@ void apply_frame_events(int frame) {
     if (frame > machine.frame_limit) apply({(frame - machine.frame_limit) % 2 ? Event::KeyDown : Event::KeyUp, VK_ESCAPE});
 }
 
-// Plays what the clock has reached on every unpaused stream.
-void play_streams_locked() {
+// Pulls from the source until the device buffer holds `frames` beyond what is heard.
+void top_up(Stream& s, long long frames) {
+    const auto channels = static_cast<std::size_t>(s.record.channels);
+    const long long missing = frames - static_cast<long long>(s.held.size() / channels);
+    if (missing <= 0) return;
+    std::vector<int16_t> samples(static_cast<std::size_t>(missing) * channels);
+    s.fill(s.source, samples.data(), static_cast<int>(missing));
+    s.held.insert(s.held.end(), samples.begin(), samples.end());
+    s.record.produced_frames_total += missing;
+}
+
+// Plays what the clock has reached on every unpaused stream, refilling the
+// device buffer behind it.
+void play_streams() {
     for (Stream& s : machine.streams) {
         const double elapsed = machine.clock - s.last_played_at;
         s.last_played_at = machine.clock;
         if (!s.record.open || s.record.paused) continue;
-        auto frames = static_cast<std::size_t>(elapsed * s.record.rate);
-        std::size_t samples = std::min(frames * static_cast<std::size_t>(s.record.channels), s.queue.size());
+        s.played_seconds += elapsed;
+        const auto heard = static_cast<long long>(std::floor(s.played_seconds * s.record.rate + 1e-6));
+        const long long frames = heard - s.heard_frames;
+        s.heard_frames = heard;
+        top_up(s, frames + machine.device_frames);
         const std::size_t cap = static_cast<std::size_t>(60 * s.record.rate * s.record.channels);
-        for (std::size_t i = 0; i < samples; ++i) {
-            if (s.record.played.size() < cap) s.record.played.push_back(s.queue.front());
-            s.queue.pop_front();
+        for (long long i = 0; i < frames * s.record.channels; ++i) {
+            if (s.record.played.size() < cap) s.record.played.push_back(s.held.front());
+            s.held.pop_front();
         }
     }
 }
 
 void advance(double seconds) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
     machine.clock += seconds;
-    play_streams_locked();
+    play_streams();
 }
 
 void schedule(int frame, Event e) { machine.script.emplace(frame, e); }
 
-Stream* stream_locked(int id) {
+Stream* stream_of(int id) {
     return id >= 1 && id <= static_cast<int>(machine.streams.size()) ? &machine.streams[static_cast<std::size_t>(id - 1)]
                                                                      : nullptr;
 }
@@ -95,7 +116,6 @@ Stream* stream_locked(int id) {
 namespace scripted {
 
 void reset() {
-    std::lock_guard<std::mutex> lock(audio_mutex);
     machine = Machine{};
 }
 
@@ -113,7 +133,9 @@ void set_present_seconds(double seconds) { machine.present_seconds = seconds; }
 void advance_clock(double seconds) { advance(seconds); }
 void set_display_fails(bool fails) { machine.display_fails = fails; }
 void set_audio_available(bool available) { machine.audio_available = available; }
+void set_audio_device_frames(int frames) { machine.device_frames = frames; }
 void request_termination() { machine.terminated = true; }
+void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
 void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
@@ -123,22 +145,17 @@ bool pointer_hidden() { return machine.pointer_hidden; }
 int sleeps_ms() { return machine.slept; }
 
 StreamRecord stream(int id) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    const Stream* s = stream_locked(id);
+    const Stream* s = stream_of(id);
     return s ? s->record : StreamRecord{};
 }
 
 int streams_opened() {
-    std::lock_guard<std::mutex> lock(audio_mutex);
     return static_cast<int>(machine.streams.size());
 }
 
 }  // namespace scripted
 
-double platform_seconds() {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    return machine.clock;
-}
+double platform_seconds() { return machine.clock; }
 
 uint16_t platform_key_state(int key) {
     auto& [down, pressed] = machine.keys[key];
@@ -154,6 +171,18 @@ void platform_sleep_ms(int ms) {
 
 bool platform_termination_requested() { return machine.terminated; }
 void platform_hide_pointer() { machine.pointer_hidden = true; }
+
+void platform_begin_work(void (*task)(void*), void* arg) {
+    platform_finish_work();
+    if (machine.work_on_thread)
+        work = std::thread(task, arg);
+    else
+        task(arg);
+}
+
+void platform_finish_work() {
+    if (work.joinable()) work.join();
+}
 void platform_message_box(const char* caption, const char* text) {
     machine.boxes.push_back(std::string(caption) + ": " + text);
 }
@@ -183,44 +212,36 @@ int display_mouse_left() { return machine.left; }
 int display_wheel() { return machine.wheel; }
 void display_close() { machine.open = false; }
 
-int audio_open(int rate, int channels) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
+int audio_open(int rate, int channels, AudioFill fill, void* source) {
     if (!machine.audio_available) return 0;
     Stream s;
     s.record.rate = rate;
     s.record.channels = channels;
     s.record.open = true;
+    s.fill = fill;
+    s.source = source;
     s.last_played_at = machine.clock;
     machine.streams.push_back(std::move(s));
     return static_cast<int>(machine.streams.size());
 }
 
-int audio_queue(int id, const int16_t* samples, int frames) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    Stream* s = stream_locked(id);
-    if (!s || !s->record.open) return 0;
-    s->queue.insert(s->queue.end(), samples, samples + frames * s->record.channels);
-    s->record.queued_frames_total += frames;
-    return 1;
-}
-
-int audio_queued_frames(int id) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    Stream* s = stream_locked(id);
-    return s && s->record.open ? static_cast<int>(s->queue.size()) / s->record.channels : 0;
-}
-
 void audio_pause(int id, int paused) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    play_streams_locked();
-    if (Stream* s = stream_locked(id)) s->record.paused = paused != 0;
+    play_streams();
+    Stream* s = stream_of(id);
+    if (s == nullptr || !s->record.open) return;
+    s->record.paused = paused != 0;
+    if (!s->record.paused) top_up(*s, machine.device_frames);  // a device fills its buffer as it starts
+}
+
+int audio_pending_frames(int id) {
+    const Stream* s = stream_of(id);
+    return s && s->record.open ? static_cast<int>(s->held.size()) / s->record.channels : 0;
 }
 
 void audio_close(int id) {
-    std::lock_guard<std::mutex> lock(audio_mutex);
-    play_streams_locked();
-    if (Stream* s = stream_locked(id)) {
+    play_streams();
+    if (Stream* s = stream_of(id)) {
         s->record.open = false;
-        s->queue.clear();
+        s->held.clear();
     }
 }

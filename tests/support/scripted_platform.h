@@ -2,7 +2,8 @@
 // The scripted host for tests: a clock that advances by what it is told and
 // by the sleeps it sees, keys, mouse and wheel scripted per presented frame,
 // every presented frame shown to an optional inspector, and an audio output
-// that plays queued frames as the clock advances.
+// that pulls sound from its sources as the clock advances, keeping a device
+// buffer of produced, not yet heard frames like a sound card.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,7 +33,12 @@ void set_present_seconds(double seconds);
 void advance_clock(double seconds);
 void set_display_fails(bool fails);
 void set_audio_available(bool available);
+// Frames each playing stream keeps produced ahead of what is heard (default 1024).
+void set_audio_device_frames(int frames);
 void request_termination();
+// Start-up work runs at once unless this asks for a thread of its own, as
+// the SDL host gives it.
+void set_work_on_thread(bool on_thread);
 
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
@@ -43,14 +49,14 @@ bool display_is_open();
 bool pointer_hidden();
 int sleeps_ms();  // total milliseconds slept
 
-// Audio: what the program queued and what has been played so far.
+// Audio: what the sources produced and what has been heard so far.
 struct StreamRecord {
     int rate = 0;
     int channels = 0;
     bool open = false;
     bool paused = true;
-    long long queued_frames_total = 0;
-    std::vector<int16_t> played;  // samples played, capped at 60 s
+    long long produced_frames_total = 0;
+    std::vector<int16_t> played;  // samples heard, capped at 60 s
 };
 // A copy of stream id's record (ids count from 1 in opening order).
 StreamRecord stream(int id);

@@ -24,14 +24,34 @@ IndexedImage double_edges(const IndexedImage& in) {
     return out;
 }
 
+namespace {
+
+// The intro font has one design per code 33..90 and nothing else: no
+// per-style glyphs, parts or compose rules.
+void check_intro_source(const GlyphSource& src) {
+    for (int style = 1; style <= 2; ++style)
+        if (!src.glyphs[style].empty()) fail(src.glyphs[style].begin()->second.where, "the intro font has one style only");
+    if (!src.composes.empty()) fail(src.composes.front().target.where, "the intro font takes no compose rules");
+    for (const auto& [key, draft] : src.glyphs[0]) {
+        int code = key_code(key);
+        if (code < 33 || code > 90) fail(draft.where, "the intro font has glyphs for ! to Z only");
+        for (int y = 0; y < INTRO_DESIGN; ++y)
+            for (int x = 0; x < INTRO_DESIGN; ++x)
+                if ((y == 0 || y == INTRO_DESIGN - 1 || x == INTRO_DESIGN - 1) && pixel_value(draft.rows[y][x]) != 0)
+                    fail(draft.where, "ink in the margin (rows 1 and 8, column 8) of " + glyph_label(code));
+    }
+}
+
+}  // namespace
+
 IntroFont build_intro_font(const GlyphSource& src) {
+    check_intro_source(src);
     IntroFont font;
     font.image = make_indexed(INTRO_IMAGE_W, INTRO_GLYPH);
     for (int i = 0; i < 256; ++i) font.palette.entries[static_cast<std::size_t>(i)] = {i, i, i};
     for (int k = 1; k < INTRO_COUNT; ++k) {  // the space (k = 0) stays empty
-        std::string key = code_key(32 + k);
-        auto it = src.glyphs[0].find(key);
-        if (it == src.glyphs[0].end()) fail("intro font", "no glyph for code " + std::to_string(32 + k));
+        auto it = src.glyphs[0].find(code_key(32 + k));
+        if (it == src.glyphs[0].end()) fail(src.end, "no glyph for " + glyph_label(32 + k));
         IndexedImage g = make_indexed(INTRO_DESIGN, INTRO_DESIGN);
         for (int y = 0; y < INTRO_DESIGN; ++y)
             for (int x = 0; x < INTRO_DESIGN; ++x) at(g, x, y) = pixel_value(it->second.rows[y][x]) != 0 ? 1 : 0;

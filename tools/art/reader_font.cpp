@@ -1,7 +1,11 @@
 #include "reader_font.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+
+#include "cp437.h"
 
 namespace art {
 namespace {
@@ -146,30 +150,38 @@ Cell explicit_cell(const GlyphDraft& draft) {
     return cell;
 }
 
-// The design of a key: drawn directly, or composed from other designs.
-Design resolve_design(const GlyphSource& src, const std::string& key, const std::string& where, int depth = 0) {
-    if (depth > 8) fail(where, "compose rules refer to each other in a loop");
-    auto it = src.glyphs[0].find(key);
-    if (it != src.glyphs[0].end()) return design_of(it->second);
-    for (const ComposeRule& rule : src.composes) {
-        if (rule.target != key) continue;
+// Designs drawn directly or composed from other designs. Each is resolved
+// once, so shared parts cost nothing more however often they are used.
+struct Designs {
+    const GlyphSource& src;
+    std::map<std::string, Design> done;
+    std::set<std::string> open;  // being resolved: meeting one again is a loop
+
+    const ComposeRule* rule_for(const std::string& key) const {
+        for (const ComposeRule& rule : src.composes)
+            if (rule.target.key == key) return &rule;
+        return nullptr;
+    }
+    bool has(const std::string& key) const { return src.glyphs[0].count(key) || rule_for(key); }
+
+    const Design& of(const GlyphRef& ref, int depth = 0) {
+        if (auto it = done.find(ref.key); it != done.end()) return it->second;
+        if (auto it = src.glyphs[0].find(ref.key); it != src.glyphs[0].end()) return done[ref.key] = design_of(it->second);
+        const ComposeRule* rule = rule_for(ref.key);
+        if (!rule) fail(ref.where, "no glyph for this part");
+        if (open.count(ref.key)) fail(ref.where, "compose rules refer to each other in a loop");
+        if (depth >= 8) fail(ref.where, "compose rules nest deeper than 8");
+        open.insert(ref.key);
         Design d{};
-        for (const std::string& part : rule.parts) {
-            Design p = resolve_design(src, part, rule.where, depth + 1);
+        for (const GlyphRef& part : rule->parts) {
+            const Design& p = of(part, depth + 1);
             for (int r = 0; r < CELL_H; ++r)
                 for (int c = 0; c < CELL_W; ++c) d[r][c] = d[r][c] || p[r][c];
         }
-        return d;
+        open.erase(ref.key);
+        return done[ref.key] = d;
     }
-    fail(where, "no glyph for '" + key + "'");
-}
-
-bool has_design(const GlyphSource& src, const std::string& key) {
-    if (src.glyphs[0].count(key)) return true;
-    for (const ComposeRule& rule : src.composes)
-        if (rule.target == key) return true;
-    return false;
-}
+};
 
 }  // namespace
 
@@ -200,23 +212,23 @@ ReaderFont build_reader_font(const GlyphSource& src) {
     ReaderFont font;
     font.image = make_indexed(FONT_IMAGE_W, FONT_IMAGE_H);
     font.palette = reader_font_palette();
+    Designs designs{src, {}, {}};
     for (int code = 33; code <= 254; ++code) {
         std::string key = code_key(code);
-        std::string where = "reader font, code " + std::to_string(code);
         if (code >= 176 && code <= 223) {
             font.cells[1][code] = font.cells[2][code] = rule_cell(code);
             continue;
         }
-        bool shared = has_design(src, key);
+        bool shared = designs.has(key);
         for (int style = 1; style <= 2; ++style) {
             auto own = src.glyphs[style].find(key);
             if (own != src.glyphs[style].end()) {
                 font.cells[style][code] = explicit_cell(own->second);
             } else if (shared) {
-                Design d = resolve_design(src, key, where);
+                const Design& d = designs.of(GlyphRef{key, src.end});
                 font.cells[style][code] = style == 1 ? heavy_cell(d) : thin_cell(d);
             } else {
-                fail(where, "no glyph in style " + std::to_string(style));
+                fail(src.end, "no glyph for " + glyph_label(code) + " in style " + std::to_string(style));
             }
         }
     }

@@ -2,7 +2,6 @@
 // magazine's name as a banner across the top.
 #include <algorithm>
 
-#include "quantize.h"
 #include "skins.h"
 
 namespace art {
@@ -91,12 +90,14 @@ void button_face(Canvas& c, const CarbonLook& k, const SkinFonts& f, const Butto
     for (int x = b.x + 1; x < x1; ++x) px_at(c, x, b.y) = shade(k.face, 60);
     if (b.h >= 12) {
         TextLook look{k.caption, 1, 8, 5};
-        int tw = reader_text_width(b.caption, look);
+        int tw = reader_text_width(*f.reader, b.caption, look);
+        check_caption_fits(b, tw + 1, 9, 3, 1);  // caps 8 rows tall, shadow one pixel down and right
         int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - 8) / 2 - 1;
         draw_reader_text(c, *f.reader, b.caption, tx + 1, ty + 1, TextLook{{0, 0, 0}, 1, 8, 5});
         draw_reader_text(c, *f.reader, b.caption, tx, ty, look);
     } else {
         int tw = mini_text_width(*f.mini, b.caption);
+        check_caption_fits(b, tw + 1, MINI_H + 1, 3, 1);
         int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - MINI_H) / 2;
         draw_mini_text(c, *f.mini, b.caption, tx + 1, ty + 1, {0, 0, 0});
         draw_mini_text(c, *f.mini, b.caption, tx, ty, k.caption);
@@ -127,9 +128,10 @@ void banner(Canvas& c, const CarbonLook& k, const IntroFont& font, const std::st
                             for (int dx = -1; dx <= 1; ++dx)
                                 if (inside(c, px + dx, py + dy)) px_at(c, px + dx, py + dy) = {6, 6, 10};
                     } else if (inside(c, px, py)) {
-                        // sky above the horizon at row 14, ground below it
-                        int t = y < 14 ? 255 - y * 9 : 60 + (y - 14) * 12;
-                        Rgb col = y < 14 ? mix({60, 70, 96}, {250, 252, 255}, t) : mix({40, 44, 60}, {200, 214, 240}, std::min(256, t));
+                        // sky above the horizon half way down the letters, ground below it
+                        int h = y - INTRO_INK_TOP, half = (INTRO_INK_BOTTOM + 1 - INTRO_INK_TOP) / 2;
+                        int t = h < half ? 255 - h * 10 : 60 + (h - half) * 14;
+                        Rgb col = h < half ? mix({60, 70, 96}, {250, 252, 255}, t) : mix({40, 44, 60}, {200, 214, 240}, std::min(256, t));
                         px_at(c, px, py) = col;
                     }
                 }
@@ -137,7 +139,7 @@ void banner(Canvas& c, const CarbonLook& k, const IntroFont& font, const std::st
 
 }  // namespace
 
-Skin make_carbon(const SkinParams& p, const SkinFonts& f) {
+Canvas paint_carbon(const SkinParams& p, const SkinFonts& f) {
     CarbonLook k{param_rgb(p, "carbon.weave_dark"), param_rgb(p, "carbon.weave_light"), param_rgb(p, "carbon.panel"),
                  param_rgb(p, "carbon.accent"),     param_rgb(p, "carbon.caption"),     param_rgb(p, "carbon.face"),
                  param_int(p, "carbon.seed")};
@@ -157,7 +159,8 @@ Skin make_carbon(const SkinParams& p, const SkinFonts& f) {
     // the banner plate and the name on it
     glass(c, k, 232, 1, 567, 33);
     chrome_rim(c, 232, 1, 567, 33, 1);
-    banner(c, k, *f.intro, param_text_up_to(p, "carbon.banner", 10), 3);  // ten letters fill the plate
+    // ten letters fill the plate; their bodies stand on its rows 5..28
+    banner(c, k, *f.intro, param_text(p, "carbon.banner"), 5 - INTRO_INK_TOP);
     // the menu screen, the text panel and the scroll-bar groove
     glass(c, k, 140, 38, 655, 153);
     chrome_rim(c, 140, 38, 655, 153, 2);
@@ -182,10 +185,7 @@ Skin make_carbon(const SkinParams& p, const SkinFonts& f) {
     draw_mini_text(c, *f.mini, foot, 24, 589, shade(k.caption, -60));
     std::string tag = param_text(p, "carbon.tag");
     draw_mini_text(c, *f.mini, tag, 776 - mini_text_width(*f.mini, tag), 589, k.accent);
-
-    Skin s;
-    quantize(c, s.image, s.palette);
-    return s;
+    return c;
 }
 
 }  // namespace art

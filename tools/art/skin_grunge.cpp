@@ -1,7 +1,6 @@
 // The Grunge skin: dark blue-grey steel plates, rivets, scratches and rust.
 #include <algorithm>
 
-#include "quantize.h"
 #include "skins.h"
 
 namespace art {
@@ -133,6 +132,17 @@ void lip(Canvas& c, int x0, int y0, int x1, int y1) {
     }
 }
 
+// Text with a dark line all round its strokes: it keeps its edge against
+// the face in every state of the button, lit or not.
+void outlined_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look, Rgb outline) {
+    TextLook dark = look;
+    dark.ink = outline;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) draw_reader_text(c, font, text, x + dx, y + dy, dark);
+    draw_reader_text(c, font, text, x, y, look);
+}
+
 void button_face(Canvas& c, const GrungeLook& g, const SkinFonts& f, const ButtonFace& b) {
     int x1 = b.x + b.w, y1 = b.y + b.h;
     // the slot the face sits in, one pixel outside the rectangle
@@ -146,21 +156,22 @@ void button_face(Canvas& c, const GrungeLook& g, const SkinFonts& f, const Butto
     }
     for (int y = b.y; y <= y1; ++y)
         for (int x = b.x; x <= x1; ++x) {
-            int grain = value_noise(x, y * 16, 16, g.seed + 60) / 24 - 5;
-            int fall = (y - b.y) * 14 / (b.h + 1);  // a little darker towards the bottom
+            int grain = value_noise(x, y * 16, 16, g.seed + 60) / 32 - 4;
+            int fall = (y - b.y) * 10 / (b.h + 1);  // a little darker towards the bottom
             px_at(c, x, y) = shade(g.face, grain - fall);
         }
-    bevel(c, b.x, b.y, x1, y1, 2, 34);
-    TextLook look{g.caption, 1, 8, 5};
-    int tw = reader_text_width(b.caption, look);
-    int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - 8) / 2 - 1;  // caps are 8 rows tall from row 1
-    draw_reader_text(c, *f.reader, b.caption, tx + 1, ty + 1, TextLook{{8, 10, 14}, 1, 8, 5});
-    draw_reader_text(c, *f.reader, b.caption, tx, ty, look);
+    bevel(c, b.x, b.y, x1, y1, 2, 30);
+    // caps are 8 rows tall from cell row 1; the outline adds a pixel all round
+    TextLook look{g.caption, 1, 8, 4, true};
+    int tw = reader_text_width(*f.reader, b.caption, look);
+    check_caption_fits(b, tw + 2, 10, 3, 2);
+    int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - 8) / 2 - 1;
+    outlined_text(c, *f.reader, b.caption, tx, ty, look, {6, 7, 10});
 }
 
 }  // namespace
 
-Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
+Canvas paint_grunge(const SkinParams& p, const SkinFonts& f) {
     GrungeLook g{param_rgb(p, "grunge.steel"), param_rgb(p, "grunge.panel"), param_rgb(p, "grunge.rust"),
                  param_rgb(p, "grunge.caption"), param_rgb(p, "grunge.face"), param_int(p, "grunge.seed")};
     Canvas c = make_canvas(SKIN_W, SKIN_H, g.steel);
@@ -171,10 +182,10 @@ Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
     plate(c, g, 0, 580, 799, 599);
     streaks(c, g, 14, 0, 1, 799, 180);
     streaks(c, g, 22, 0, 182, 799, 579);
-    scratches(c, g, param_int_in(p, "grunge.scratches", 0, 5000), 0, 0, 799, 599);
+    scratches(c, g, param_int(p, "grunge.scratches"), 0, 0, 799, 599);
     hazard(c, g, 560, 584, 772, 595);
     // rivets along the plate edges
-    const int spacing = param_int_in(p, "grunge.rivet_spacing", 16, 400);
+    const int spacing = param_int(p, "grunge.rivet_spacing");
     for (int x = 24; x <= 780; x += spacing) {
         if (x < 280 || x > 520) rivet_with_drip(c, g, x, 8, static_cast<uint32_t>(x));
         rivet_with_drip(c, g, x, 171, static_cast<uint32_t>(x + 1));
@@ -193,22 +204,21 @@ Skin make_grunge(const SkinParams& p, const SkinFonts& f) {
     screen(c, g, 775, 195, 791, 575, 2, false);
     for (int y = 199; y <= 571; ++y) px_at(c, 783, y) = shade(g.panel, 14);
     for (const ButtonFace& b : skin_buttons(p, "grunge")) button_face(c, g, f, b);
-    // the maker's plate on the top deck with the name stamped into it
-    std::string name = param_text_up_to(p, "grunge.stamp", 24);  // the plate must stay clear of the corners
-    TextLook stamp{shade(g.face, -44), 1, 9, 6};
-    int sw = reader_text_width(name, stamp), sx = 400 - sw / 2;
-    plate(c, g, sx - 22, 5, sx + sw + 21, 27);
-    rivet(c, sx - 13, 16, 2, shade(g.steel, 20));
-    rivet(c, sx + sw + 12, 16, 2, shade(g.steel, 20));
-    draw_reader_text(c, *f.reader, name, sx + 1, 11, TextLook{shade(g.face, 40), 1, 9, 6});
-    draw_reader_text(c, *f.reader, name, sx, 10, stamp);
+    // the maker's plate on the top deck with the name stamped into it: dark,
+    // evenly spaced letters cut into lighter steel, lit along their lower edges
+    const std::string& name = param_text(p, "grunge.stamp");
+    TextLook stamp{{12, 14, 18}, 1, 11, 8};
+    int sw = reader_text_width(*f.reader, name, stamp), sx = 400 - sw / 2;
+    plate(c, g, sx - 24, 5, sx + sw + 23, 27);
+    blend_rect(c, sx - 20, 8, sx + sw + 19, 24, shade(g.steel, 40), 170);
+    rivet(c, sx - 14, 16, 2, shade(g.steel, 20));
+    rivet(c, sx + sw + 13, 16, 2, shade(g.steel, 20));
+    draw_reader_text(c, *f.reader, name, sx + 1, 12, TextLook{shade(g.steel, 100), 1, 11, 8});
+    draw_reader_text(c, *f.reader, name, sx, 11, stamp);
     std::string foot = param_text(p, "grunge.footer");
     draw_mini_text(c, *f.mini, foot, 30, 587, {8, 9, 12});
     draw_mini_text(c, *f.mini, foot, 29, 586, shade(g.caption, -40));
-
-    Skin s;
-    quantize(c, s.image, s.palette);
-    return s;
+    return c;
 }
 
 }  // namespace art

@@ -37,6 +37,14 @@ bool platform_termination_requested();
 // after display_open.
 void platform_hide_pointer();
 
+// Start-up work that need not hold up the window (the SID emulation's first
+// set-up): the host runs work(arg) on a thread of its own, or at once where
+// it has none. platform_finish_work returns once the work is done, also when
+// called again; the program calls it before it uses or frees arg. One piece
+// of work at a time.
+void platform_begin_work(void (*work)(void* arg), void* arg);
+void platform_finish_work();
+
 // Shows an error to the user (a modal box). Called by the SID replay when its
 // audio output fails.
 void platform_message_box(const char* caption, const char* text);
@@ -61,16 +69,19 @@ int display_wheel();       // +1 per step away from the user, -1 per step toward
 // Called once at the very end, after the music has stopped.
 void display_close();
 
-// --- Audio output: streams of interleaved signed 16-bit frames --------------
-// Pushed by the players' own threads, so these four are thread-safe.
-// Opens a stream paused and empty; returns its id (> 0), or 0 without a device.
-int audio_open(int rate, int channels);
-// Appends frames to the stream; 1 on success, 0 on failure.
-int audio_queue(int stream, const int16_t* samples, int frames);
-// Frames queued and not yet played.
-int audio_queued_frames(int stream);
+// --- Audio output: streams of interleaved signed 16-bit frames, pulled -----
+// A sound source: writes `frames` interleaved signed 16-bit frames into `samples`.
+// The host calls it whenever its output needs sound (the SDL host: on its audio
+// thread; the browser host: from its audio pump on the program's thread; the
+// scripted host: as its clock runs). Never two calls at once for one stream.
+using AudioFill = void (*)(void* source, int16_t* samples, int frames);
+// Opens a stream, paused; returns its id (> 0), or 0 without a device.
+int audio_open(int rate, int channels, AudioFill fill, void* source);
 // Pauses (1) or plays (0) the stream.
 void audio_pause(int stream, int paused);
-// Silences the stream at once, drops what is queued and closes it. Called
-// only after the thread that feeds the stream has stopped.
+// Frames the source has produced that are not heard yet (the device buffer and
+// whatever the host holds): the heard position is produced minus this.
+int audio_pending_frames(int stream);
+// Stops and closes the stream; once it returns, fill is not running and is
+// never called again for this stream.
 void audio_close(int stream);

@@ -1,15 +1,17 @@
 #!/bin/sh
 # The whole program's CPU under Xvfb beside two yardstick presenters, at
 # 800 x 600 and 1920 x 1080, all in one run:
-#   floor     the frame converted straight into SDL's window surface
+#   floor     the frame converted straight into SDL's window surface (at
+#             1920 x 1080 enlarged to 1440 x 1080 by plain nearest neighbour)
 #   renderer  the same frame through SDL's software renderer and a texture
 #   intro / reader   the real program in each phase, SID or XM playing
 # CPU is the user and system time of the whole process over a window of
-# SECONDS, as a percentage of one core; the main thread's part (drawing and presenting) is shown beside it, the rest
-# being the players and SDL's audio threads. Resident memory and the number of
-# threads are read at the end of the reader window.
+# SECONDS, as a percentage of one core; the main thread's part (drawing and
+# presenting) is shown beside it, the rest being the players and SDL's audio
+# threads. Resident memory and the number of threads are read at the end of
+# the reader window.
 #
-#   scripts/measure_display.sh [build-dir] [seconds]
+#   scripts/measure-display.sh [build-dir] [seconds]
 #
 # Needs a build with the benchmarks (the default). Installs Xvfb and xdotool
 # when they are missing. SDL's dummy audio driver stands in for a sound card
@@ -24,15 +26,7 @@ for f in "$program" "$floor"; do
   [ -x "$f" ] || { echo "missing $f: build first" >&2; exit 1; }
 done
 
-need=""
-command -v Xvfb >/dev/null || need="$need xvfb"
-command -v xdotool >/dev/null || need="$need xdotool"
-if [ -n "$need" ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $need
-fi
+"$root/scripts/apt-install.sh" xvfb xdotool
 
 # CPU nanoseconds of process $1, ended threads included (clock ticks).
 cpu_ns() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' /proc/"$1"/stat; }
@@ -52,19 +46,21 @@ measure() {
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && stop "$xvfb_pid"; }
+number=$(mktemp)
+cleanup() { [ -n "$xvfb_pid" ] && stop "$xvfb_pid"; rm -f "$number"; }
 trap cleanup EXIT INT TERM
 
-display_number=$((90 + $$ % 100 * 2))
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 echo "CPU in % of one core over ${seconds} s windows (main thread in brackets)"
 for size in 800x600 1920x1080; do
-  Xvfb :$display_number -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  # A display number no one else uses: Xvfb picks it and writes it once it is ready.
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=:$display_number
-  until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
+  while [ ! -s "$number" ]; do sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$number")
 
   "$floor" & p=$!; sleep 2; set -- $(measure $p); floor_cpu=$1; stop $p
   "$floor" renderer & p=$!; sleep 2; set -- $(measure $p); renderer_cpu=$1; stop $p
@@ -85,5 +81,4 @@ for size in 800x600 1920x1080; do
   echo "$size reader $reader_cpu [$reader_main] ($(ratio "$reader_cpu") x floor), ${rss} MB resident, $threads threads"
   stop "$xvfb_pid"
   xvfb_pid=""
-  display_number=$((display_number + 1))
 done

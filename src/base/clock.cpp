@@ -1,6 +1,6 @@
-#include "app/clock.h"
+#include "base/clock.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 double seconds_clock() { return platform_seconds(); }
 

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Times the real program's start, run by run: milliseconds from exec to
+# display_open, to the window, to the first frame shown and to the first
+# intro frame, then the medians. Usage: measure-startup.sh [build dir] [runs]
+# Without DISPLAY it starts a private Xvfb; sound goes to SDL's dummy driver.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+runs=${2:-7}
+probe=$build/bench/libveldrane_startup_probe.so
+[ -x "$build/veldrane" ] && [ -f "$probe" ] || { echo "build $build first (with the benchmarks)" >&2; exit 1; }
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+  # A display number no one else uses: Xvfb picks it and writes it once it is ready.
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; rm -f "$number"' EXIT
+  tries=0
+  while [ ! -s "$number" ] && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+  [ -s "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -n 1 "$number")
+fi
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+log=$(mktemp)
+i=0
+while [ "$i" -lt "$runs" ]; do
+  VELDRANE_PROBE_T0=$(date +%s%N) LD_PRELOAD=$probe timeout 20 "$build/veldrane" 2>>"$log" || true
+  i=$((i + 1))
+done
+echo "run display_open window first_present first_intro_frame (ms after exec)"
+awk '/^probe/ { v[$2] = $3 } /^probe first_intro_frame/ { n++; printf "%d %s %s %s %s\n", n, v["display_open"], v["window"], v["first_present"], v["first_intro_frame"]; delete v }' "$log" |
+  tee "$log.runs"
+for column in 2 3 4 5; do
+  sort -n -k "$column" "$log.runs" | awk -v c="$column" '{ a[NR] = $c } END { printf "%s", (NR ? a[int((NR + 1) / 2)] : "-") }'
+  printf ' '
+done | awk '{ print "median " $0 }'
+rm -f "$log" "$log.runs"
