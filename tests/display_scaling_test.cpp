@@ -101,4 +101,31 @@ TEST(EvenScaling, PictureIsMixedPerChannelAndConvertedToEveryFormat) {
     }
 }
 
+TEST(EvenScaling, OnlyScreenRowsMadeFromChangedRowsAreWrittenAgain) {
+    std::vector<uint32_t> source(25, 0x102030);
+    PictureScaler scaler;
+    prepare_scaler(scaler, 5, 5, 9, 9);
+    std::vector<uint32_t> picture(81);
+    const auto write = [&] {
+        scale_picture(scaler, source.data(), reinterpret_cast<uint8_t*>(picture.data()), 9 * 4, convert_copy32);
+    };
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false), 5);  // nothing shown yet
+    write();
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false), 0);
+    RowSpan spans[4];
+    EXPECT_EQ(changed_spans(scaler, spans, 4), 0);
+    // Source row 2 lies on screen rows 3 (blended with row 1), 4 and 5 (blended with row 3).
+    source[2 * 5 + 4] = 0xFFFFFF;
+    std::fill(picture.begin(), picture.end(), 0xEEEEEE);
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false), 1);
+    write();
+    for (int Y = 0; Y < 9; ++Y)
+        EXPECT_EQ(picture[static_cast<std::size_t>(Y * 9)] != 0xEEEEEE, Y >= 3 && Y <= 5) << "screen row " << Y;
+    ASSERT_EQ(changed_spans(scaler, spans, 4), 1);
+    EXPECT_EQ(spans[0].y0, 3);
+    EXPECT_EQ(spans[0].y1, 6);
+    // Asked for everything (a resized or uncovered window), every row is written.
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), true), 5);
+}
+
 }  // namespace

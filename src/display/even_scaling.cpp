@@ -42,6 +42,46 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
     for (auto& line : s.line) line.assign(static_cast<std::size_t>(w), 0);
     s.line_row[0] = s.line_row[1] = -1;
     s.mixed.assign(static_cast<std::size_t>(w), 0);
+    s.shown.assign(static_cast<std::size_t>(source_w) * static_cast<std::size_t>(source_h), 0);
+    s.row_changed.assign(static_cast<std::size_t>(source_h), 1);
+}
+
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all) {
+    const auto row_bytes = static_cast<std::size_t>(s.source_w) * sizeof(uint32_t);
+    int changed = 0;
+    for (int r = 0; r < s.source_h; ++r) {
+        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(s.source_w);
+        const bool differs = all || std::memcmp(&s.shown[at], pixels + at, row_bytes) != 0;
+        if (differs) std::memcpy(&s.shown[at], pixels + at, row_bytes);
+        s.row_changed[static_cast<std::size_t>(r)] = differs ? 1 : 0;
+        changed += differs ? 1 : 0;
+    }
+    return changed;
+}
+
+namespace {
+
+bool screen_row_changed(const PictureScaler& s, int Y) {
+    const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
+    return s.row_changed[t.first] || s.row_changed[t.second];
+}
+
+}  // namespace
+
+int changed_spans(const PictureScaler& s, RowSpan* spans, int most) {
+    constexpr int JOIN = 16;  // rows between two spans that are sent rather than split
+    int n = 0;
+    for (int Y = 0; Y < s.h; ++Y) {
+        if (!screen_row_changed(s, Y)) continue;
+        if (n > 0 && Y - spans[n - 1].y1 <= JOIN) {
+            spans[n - 1].y1 = Y + 1;
+        } else if (n < most) {
+            spans[n++] = {Y, Y + 1};
+        } else {
+            spans[n - 1].y1 = Y + 1;  // out of spans: the last one grows
+        }
+    }
+    return n;
 }
 
 namespace {
@@ -84,9 +124,15 @@ const uint32_t* scaled_row(PictureScaler& s, const uint32_t* pixels, int r) {
 
 void scale_picture(PictureScaler& s, const uint32_t* pixels, uint8_t* destination, int pitch, RowConverter convert) {
     s.line_row[0] = s.line_row[1] = -1;  // a new frame
+    const bool one_to_one = s.w == s.source_w && s.h == s.source_h;
     // The 32-bit format of the Framebuffer itself is written in place.
     const bool in_place = convert == convert_copy32;
     for (int Y = 0; Y < s.h; ++Y, destination += pitch) {
+        if (!screen_row_changed(s, Y)) continue;
+        if (one_to_one) {
+            convert(pixels + static_cast<std::size_t>(Y) * static_cast<std::size_t>(s.source_w), destination, s.w);
+            continue;
+        }
         const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
         const uint32_t* a = scaled_row(s, pixels, t.first);
         if (t.weight == 256) {

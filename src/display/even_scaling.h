@@ -31,10 +31,26 @@ struct PictureScaler {
     std::vector<uint32_t> line[2];        // two source rows scaled across, 0x00RRGGBB
     int line_row[2] = {-1, -1};           // which source row each holds
     std::vector<uint32_t> mixed;          // one screen row before its conversion
+    // The picture as last written, and which of its rows the new one changes:
+    // only screen rows made from a changed row are written again.
+    std::vector<uint32_t> shown;
+    std::vector<uint8_t> row_changed;  // by source row, 1 = differs
+};
+
+// Screen rows y0..y1 - 1 of the picture.
+struct RowSpan {
+    int y0, y1;
 };
 
 // When the picture's place changes; sized here, never per frame.
 void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h);
-// Writes the enlarged picture: screen row Y at destination + Y * pitch,
-// through the converter of the destination's format.
+// Compares the new picture with the one last written (or, with `all`, takes
+// every row as changed) and keeps it; returns the number of changed rows.
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all);
+// Writes the changed part of the picture: screen row Y at destination +
+// Y * pitch, through the converter of the destination's format. At 1:1 the
+// rows are converted as they are.
 void scale_picture(PictureScaler& s, const uint32_t* pixels, uint8_t* destination, int pitch, RowConverter convert);
+// The screen rows that scale_picture wrote, as at most `most` spans (close
+// spans are joined); returns how many.
+int changed_spans(const PictureScaler& s, RowSpan* spans, int most);

@@ -63,7 +63,7 @@ struct DisplayState {
     int window_h = 0;
     PictureRect picture{};
     PictureScaler scaler;
-    bool borders_stale = true;  // the black borders need painting (software path)
+    bool resend = true;  // the next frame paints the borders and sends everything (software path)
     std::chrono::steady_clock::time_point next_frame{};
     Switch keys[SDL_NUM_SCANCODES];
 };
@@ -128,6 +128,7 @@ void handle_window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: display.active = 0; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: fit_to_window(); break;
+    case SDL_WINDOWEVENT_EXPOSED: display.resend = true; break;  // the window's contents may be gone
     default: break;
     }
 }
@@ -318,7 +319,7 @@ void fit_to(int w, int h) {
     display.window_h = h;
     display.picture = fit_picture(w, h, display.width, display.height);
     prepare_scaler(display.scaler, display.width, display.height, display.picture.w, display.picture.h);
-    display.borders_stale = true;
+    display.resend = true;
 }
 
 void fit_to_window() {
@@ -334,33 +335,35 @@ void pace_frames() {
     display.next_frame = std::max(display.next_frame, now - frame_interval) + frame_interval;
 }
 
-// The picture in the display's format from its top-left pixel at target.
-void write_picture(const uint32_t* pixels, uint8_t* target, int pitch) {
-    if (display.picture.w == display.width && display.picture.h == display.height) {
-        for (int y = 0; y < display.height; ++y, target += pitch)
-            display.converter(pixels + y * display.width, target, display.width);
-        return;
-    }
-    scale_picture(display.scaler, pixels, target, pitch, display.converter);
-}
-
-// One pass into the window surface; the borders are painted when the
-// picture's place changes and otherwise only the picture is sent.
+// One pass into the window surface, of the rows that changed since the last
+// frame; the borders are painted and everything is sent again when the
+// picture's place changes or the window was uncovered.
 bool show_on_surface(const uint32_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(display.window);
     if (!surface) return false;
     fit_to(surface->w, surface->h);
+    const bool everything = display.resend;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (display.borders_stale) SDL_FillRect(surface, nullptr, 0);
+    if (mark_changed_rows(display.scaler, pixels, everything) == 0) {  // the frame is on screen already
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;
+    }
+    if (everything) SDL_FillRect(surface, nullptr, 0);
     const PictureRect& p = display.picture;
     auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
-    write_picture(pixels, target, surface->pitch);
+    scale_picture(display.scaler, pixels, target, surface->pitch, display.converter);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect rect{p.x, p.y, p.w, p.h};
-    const int result = display.borders_stale ? SDL_UpdateWindowSurface(display.window)
-                                             : SDL_UpdateWindowSurfaceRects(display.window, &rect, 1);
-    if (result != 0) return false;
-    display.borders_stale = false;
+    RowSpan spans[8];
+    SDL_Rect rects[8];
+    const int n = changed_spans(display.scaler, spans, 8);
+    for (int i = 0; i < n; ++i) rects[i] = {p.x, p.y + spans[i].y0, p.w, spans[i].y1 - spans[i].y0};
+    const int result = everything ? SDL_UpdateWindowSurface(display.window)
+                                  : SDL_UpdateWindowSurfaceRects(display.window, rects, n);
+    if (result != 0) {
+        display.resend = true;  // not shown: the next frame sends everything
+        return false;
+    }
+    display.resend = false;
     return true;
 }
 
