@@ -49,6 +49,10 @@ struct DisplayState {
     // window's own surface, with no renderer or texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The picture enlarged by a whole factor, nearest neighbour, from which
+    // the GPU takes the final size linearly ("sharp bilinear"): every source
+    // pixel keeps its size and its edges stay sharp. None at a whole factor.
+    SDL_Texture* enlarged = nullptr;
     RowConverter converter = nullptr;
     int width = 0;
     int height = 0;
@@ -230,8 +234,10 @@ bool choose_texture_format(Uint32& chosen) {
 }
 
 void release_renderer() {
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
     if (display.texture) SDL_DestroyTexture(display.texture);
     if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    display.enlarged = nullptr;
     display.texture = nullptr;
     display.renderer = nullptr;
 }
@@ -278,7 +284,6 @@ bool create_window(const char* title) {
 }
 
 bool open_gpu_path() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!display.renderer) return false;
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
@@ -287,7 +292,27 @@ bool open_gpu_path() {
         SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING, display.width, display.height);
     if (!display.texture) return false;
     SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
     return true;
+}
+
+// The whole-factor enlargement for the picture's size on the GPU path;
+// without target textures the GPU scales by nearest neighbour alone.
+void prepare_enlarged() {
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
+    display.enlarged = nullptr;
+    SDL_RendererInfo info;
+    const int factor = (display.picture.w + display.width - 1) / display.width;
+    if (factor * display.width == display.picture.w || SDL_GetRendererInfo(display.renderer, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return;
+    Uint32 format = 0;
+    SDL_QueryTexture(display.texture, &format, nullptr, nullptr, nullptr);
+    display.enlarged = SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_TARGET, factor * display.width,
+                                         factor * display.height);
+    if (!display.enlarged) return;
+    SDL_SetTextureBlendMode(display.enlarged, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(display.enlarged, SDL_ScaleModeLinear);
 }
 
 // The software path: the window's own surface.
@@ -318,8 +343,12 @@ void fit_to(int w, int h) {
     display.window_w = w;
     display.window_h = h;
     display.picture = fit_picture(w, h, display.width, display.height);
-    prepare_scaler(display.scaler, display.width, display.height, display.picture.w, display.picture.h);
-    display.resend = true;
+    if (display.renderer) {
+        prepare_enlarged();
+    } else {
+        prepare_scaler(display.scaler, display.width, display.height, display.picture.w, display.picture.h);
+        display.resend = true;
+    }
 }
 
 void fit_to_window() {
@@ -376,10 +405,17 @@ bool show_through_renderer(const uint32_t* pixels) {
     for (int y = 0; y < display.height; ++y, row += pitch)
         display.converter(pixels + y * display.width, row, display.width);
     SDL_UnlockTexture(display.texture);
+    SDL_Texture* shown = display.texture;
+    if (display.enlarged && SDL_SetRenderTarget(display.renderer, display.enlarged) == 0) {
+        const bool copied = SDL_RenderCopy(display.renderer, display.texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(display.renderer, nullptr);
+        if (!copied) return false;
+        shown = display.enlarged;
+    }
     SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
     SDL_RenderClear(display.renderer);  // a GPU's back buffer holds nothing from the last frame
     const SDL_Rect dst{display.picture.x, display.picture.y, display.picture.w, display.picture.h};
-    if (SDL_RenderCopy(display.renderer, display.texture, nullptr, &dst) != 0) return false;
+    if (SDL_RenderCopy(display.renderer, shown, nullptr, &dst) != 0) return false;
     SDL_RenderPresent(display.renderer);
     return true;
 }
