@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "base/platform.h"
@@ -328,11 +331,16 @@ bool open_window(const char* title) {
     if (gpu_worth_trying()) {
         if (open_gpu_path() && (asked || !renders_in_emulated_hardware(display.renderer))) return true;
         // A GPU renderer that failed or turned out to run on the CPU: drop
-        // it with its window (and so the GL library) and start afresh.
+        // it with its window and the video system, whose connection to the
+        // display keeps the GL's worker threads and memory, and start afresh.
         release_renderer();
         SDL_DestroyWindow(display.window);
         display.window = nullptr;
-        if (!create_window(title)) return false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#ifdef __GLIBC__
+        malloc_trim(0);  // and give back the memory it freed
+#endif
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !create_window(title)) return false;
     }
     return open_software_path();
 }
