@@ -126,6 +126,24 @@ TEST(EvenScaling, OnlyScreenRowsMadeFromChangedRowsAreWrittenAgain) {
     EXPECT_EQ(spans[0].y1, 6);
     // Asked for everything (a resized or uncovered window), every row is written.
     EXPECT_EQ(mark_changed_rows(scaler, source.data(), true), 5);
+    EXPECT_FALSE(holds_own_pixels(scaler, convert_copy32));
+}
+
+TEST(EvenScaling, AtOneToOneInItsOwnFormatTheDestinationIsTheRecordOfTheLastPicture) {
+    std::vector<uint32_t> source(25, 0x102030), picture(25, 0);
+    PictureScaler scaler;
+    prepare_scaler(scaler, 5, 5, 5, 5);
+    ASSERT_TRUE(holds_own_pixels(scaler, convert_copy32));
+    EXPECT_FALSE(holds_own_pixels(scaler, convert_rgb565));
+    auto* target = reinterpret_cast<uint8_t*>(picture.data());
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 5);  // differs from the black target
+    scale_picture(scaler, source.data(), target, 5 * 4, convert_copy32);
+    EXPECT_EQ(picture, source);
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 0);
+    source[3 * 5] = 0;
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 1);
+    EXPECT_EQ(scaler.row_changed[3], 1);
+    EXPECT_TRUE(scaler.shown.empty());  // no copy of its own
 }
 
 }  // namespace

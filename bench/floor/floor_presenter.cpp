@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
 
     std::vector<uint32_t> frame(W * H);
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) frame[static_cast<std::size_t>(y * W + x)] = static_cast<uint32_t>(x ^ y) * 0x010203u;
+        for (int x = 0; x < W; ++x)
+            frame[static_cast<std::size_t>(y * W + x)] = static_cast<uint32_t>(x ^ y) * 0x010203u;
 
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;

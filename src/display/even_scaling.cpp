@@ -42,17 +42,26 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
     for (auto& line : s.line) line.assign(static_cast<std::size_t>(w), 0);
     s.line_row[0] = s.line_row[1] = -1;
     s.mixed.assign(static_cast<std::size_t>(w), 0);
-    s.shown.assign(static_cast<std::size_t>(source_w) * static_cast<std::size_t>(source_h), 0);
+    s.shown.clear();  // made on first use: a destination that holds the picture's own pixels needs none
     s.row_changed.assign(static_cast<std::size_t>(source_h), 1);
 }
 
-int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all) {
-    const auto row_bytes = static_cast<std::size_t>(s.source_w) * sizeof(uint32_t);
+bool holds_own_pixels(const PictureScaler& s, RowConverter convert) {
+    return convert == convert_copy32 && s.w == s.source_w && s.h == s.source_h;
+}
+
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* destination, int pitch) {
+    const auto width = static_cast<std::size_t>(s.source_w);
+    const auto row_bytes = width * sizeof(uint32_t);
+    const bool own = destination != nullptr;
+    if (!own && s.shown.empty()) s.shown.assign(width * static_cast<std::size_t>(s.source_h), 0);
     int changed = 0;
     for (int r = 0; r < s.source_h; ++r) {
-        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(s.source_w);
-        const bool differs = all || std::memcmp(&s.shown[at], pixels + at, row_bytes) != 0;
-        if (differs) std::memcpy(&s.shown[at], pixels + at, row_bytes);
+        const std::size_t at = static_cast<std::size_t>(r) * width;
+        const void* last = own ? static_cast<const void*>(destination + static_cast<std::ptrdiff_t>(r) * pitch)
+                               : static_cast<const void*>(&s.shown[at]);
+        const bool differs = all || std::memcmp(last, pixels + at, row_bytes) != 0;
+        if (differs && !own) std::memcpy(&s.shown[at], pixels + at, row_bytes);
         s.row_changed[static_cast<std::size_t>(r)] = differs ? 1 : 0;
         changed += differs ? 1 : 0;
     }

@@ -33,7 +33,7 @@ struct PictureScaler {
     std::vector<uint32_t> mixed;          // one screen row before its conversion
     // The picture as last written, and which of its rows the new one changes:
     // only screen rows made from a changed row are written again.
-    std::vector<uint32_t> shown;
+    std::vector<uint32_t> shown;       // unless the destination holds it itself
     std::vector<uint8_t> row_changed;  // by source row, 1 = differs
 };
 
@@ -44,9 +44,15 @@ struct RowSpan {
 
 // When the picture's place changes; sized here, never per frame.
 void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h);
+// Whether a destination of this converter holds the picture's own pixels
+// (1:1, the Framebuffer's format), and so is its own record of the last one.
+bool holds_own_pixels(const PictureScaler& s, RowConverter convert);
 // Compares the new picture with the one last written (or, with `all`, takes
-// every row as changed) and keeps it; returns the number of changed rows.
-int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all);
+// every row as changed); returns the number of changed rows. The last one is
+// read from `destination` (pitch bytes a row) where that holds its own
+// pixels, else from a copy kept here.
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* destination = nullptr,
+                      int pitch = 0);
 // Writes the changed part of the picture: screen row Y at destination +
 // Y * pitch, through the converter of the destination's format. At 1:1 the
 // rows are converted as they are.

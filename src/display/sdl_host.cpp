@@ -381,13 +381,14 @@ bool show_on_surface(const uint32_t* pixels) {
     fit_to(surface->w, surface->h);
     const bool everything = display.resend;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (mark_changed_rows(display.scaler, pixels, everything) == 0) {  // the frame is on screen already
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        return true;
-    }
-    if (everything) SDL_FillRect(surface, nullptr, 0);
     const PictureRect& p = display.picture;
     auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
+    const bool own = holds_own_pixels(display.scaler, display.converter);
+    if (mark_changed_rows(display.scaler, pixels, everything, own ? target : nullptr, surface->pitch) == 0) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;  // the frame is on screen already
+    }
+    if (everything) SDL_FillRect(surface, nullptr, 0);
     scale_picture(display.scaler, pixels, target, surface->pitch, display.converter);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     RowSpan spans[8];
