@@ -1,23 +1,29 @@
 #include "render/primitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 void blend_rect(Framebuffer& fb, int x, int y, int w, int h, int alpha, int red, int green, int blue) {
     if (alpha == 0) return;  // leaves every pixel as it is; most button glows are 0
-    // Red and blue share one word, green another: no product exceeds 16 bits per channel.
-    const uint32_t a = static_cast<uint32_t>(alpha);
-    const uint32_t keep = 256 - a;
-    const uint32_t rb = (static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(blue)) * a;
-    const uint32_t g = (static_cast<uint32_t>(green) << 8) * a;
+    // Byte by byte, four pixels at a time, so that the compiler works on
+    // them all at once: no product exceeds 16 bits and the top byte stays 0.
+    static_assert(std::endian::native == std::endian::little, "a pixel's bytes are blue, green, red, 0");
+    const auto keep = static_cast<uint16_t>(256 - alpha);
+    uint16_t colour[16];
+    for (int j = 0; j < 16; j += 4) {
+        colour[j] = static_cast<uint16_t>(blue * alpha);
+        colour[j + 1] = static_cast<uint16_t>(green * alpha);
+        colour[j + 2] = static_cast<uint16_t>(red * alpha);
+        colour[j + 3] = 0;
+    }
+    const int bytes = 4 * (w + 1);
     for (int row = y; row <= y + h; ++row) {
-        uint32_t* p = &pixel_at(fb, x, row);
-        for (int i = 0; i <= w; ++i) {
-            const uint32_t old = p[i];
-            const uint32_t out_rb = ((rb + (old & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-            const uint32_t out_g = ((g + (old & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u;
-            p[i] = out_rb | out_g;
-        }
+        auto* p = reinterpret_cast<uint8_t*>(&pixel_at(fb, x, row));
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16)
+            for (int j = 0; j < 16; ++j) p[i + j] = static_cast<uint8_t>((colour[j] + p[i + j] * keep) >> 8);
+        for (; i < bytes; ++i) p[i] = static_cast<uint8_t>((colour[i & 15] + p[i] * keep) >> 8);
     }
 }
 
