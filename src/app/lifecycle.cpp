@@ -174,7 +174,11 @@ void shut_down(Veldrane& v) {
 
 int run_veldrane() {
     auto v = std::make_unique<Veldrane>();
-    start_up(*v);
+    return run_veldrane(*v);
+}
+
+int run_veldrane(Veldrane& v) {
+    start_up(v);
     display_set_close_exits(0);
     display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
     if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
@@ -182,15 +186,15 @@ int run_veldrane() {
         return -1;
     }
     platform_hide_pointer();
-    prepare_intro_font(v->intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
+    prepare_intro_font(v.intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
                        asset_intro_font_palette_size);
-    escape_release_wait(*v);
-    start_intro(*v);
-    run_intro(*v);
+    escape_release_wait(v);
+    start_intro(v);
+    run_intro(v);
     if (!terminated()) {
-        change_to_reader(*v);
-        run_reader(*v);
+        change_to_reader(v);
+        run_reader(v);
     }
-    shut_down(*v);
+    shut_down(v);
     return 0;
 }

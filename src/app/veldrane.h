@@ -59,6 +59,8 @@ struct Veldrane {
 // The program: start-up, intro, reader, shutdown. Returns the exit code:
 // 0 at the normal end, -1 when the display cannot be opened.
 int run_veldrane();
+// The same run on a fresh state the caller owns, for tests that watch it.
+int run_veldrane(Veldrane& v);
 
 // The steps of the run, for tests that drive part of it.
 void start_up(Veldrane& v);

@@ -199,7 +199,10 @@ int display_open(const char*, int, int) {
 
 int display_present(const uint32_t* pixels) {
     const int frame = ++machine.presents;
-    machine.last_frame.assign(pixels, pixels + 800 * 600);
+    // memcpy, not assign: under AddressSanitizer a vector copy goes through its
+    // byte-by-byte memmove, which would slow every present of the soak.
+    machine.last_frame.resize(800 * 600);
+    std::memcpy(machine.last_frame.data(), pixels, 800 * 600 * sizeof(uint32_t));
     if (machine.inspector) machine.inspector(frame, pixels);
     apply_frame_events(frame);
     advance(machine.present_seconds);
