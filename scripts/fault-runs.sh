@@ -54,12 +54,11 @@ start() {
 running() { [ -d "/proc/$pid" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$pid/stat" 2>/dev/null; }
 # finish MS: waits at most MS milliseconds for the end; sets status (killed: "hung").
 finish() {
-  ( sleep "$(awk "BEGIN { print $1 / 1000 }")"; kill -KILL "$pid" 2>/dev/null ) &
-  local guard=$!
+  local limit=$(( $(now_ms) + $1 ))
+  while running && [ "$(now_ms)" -lt "$limit" ]; do sleep 0.01; done
+  running && kill -KILL "$pid"
   wait "$pid"
   status=$?
-  kill "$guard" 2>/dev/null
-  wait "$guard" 2>/dev/null
   [ "$status" -eq 137 ] && status=hung
   pid=""
 }
