@@ -281,6 +281,9 @@ void soak_one_run() {
     soak.dice = Dice{soak.run_seed};
     soak.plan = plan_run(soak.dice);
     const RunPlan& p = soak.plan;
+    // Before the run, so that a crash, which prints nothing of ours, still names it.
+    std::printf("soak: run %d, seed %llu\n", soak.runs + 1, static_cast<unsigned long long>(soak.run_seed));
+    std::fflush(stdout);
     scripted::set_display_fails(p.display_fails);
     scripted::set_audio_available(!p.audio_missing);
     scripted::set_work_on_thread(p.work_on_thread);
