@@ -10,35 +10,11 @@
 #include <thread>
 
 #include "base/platform.h"
+#include "display/input_switch.h"
 #include "display/row_converters.h"
 #include "display/software_renderer.h"
 
 namespace {
-
-// A key or the left button. Events arrive only while a present handles its
-// messages, so one that goes down and up within the same handling would
-// never be seen down: its release waits for the next present.
-struct Switch {
-    bool down = false;
-    bool pressed = false;          // went down since the previous key query
-    bool went_down = false;        // went down in the current message handling
-    bool release_pending = false;  // let go in the same handling
-};
-
-void switch_down(Switch& s) { s = {true, true, true, false}; }
-
-void switch_up(Switch& s) {
-    if (s.went_down)
-        s.release_pending = true;
-    else
-        s.down = false;
-}
-
-// At the start of each message handling: releases held back from the last one.
-void settle(Switch& s) {
-    if (s.release_pending) s.down = false;
-    s.went_down = s.release_pending = false;
-}
 
 struct DisplayState {
     SDL_Window* window = nullptr;
@@ -287,10 +263,7 @@ double platform_seconds() {
 uint16_t platform_key_state(int key) {
     const SDL_Scancode code = scancode_of(key);
     if (code == SDL_SCANCODE_UNKNOWN) return 0;
-    Switch& k = display.keys[code];
-    const uint16_t word = static_cast<uint16_t>((k.down ? 0x8000 : 0) | (k.pressed ? 1 : 0));
-    k.pressed = false;
-    return word;
+    return switch_query(display.keys[code]);
 }
 
 void platform_sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
@@ -308,10 +281,12 @@ void platform_finish_work() {
     if (start_up_work.joinable()) start_up_work.join();
 }
 
-// Where no box can be shown (no X11 box, no zenity or kdialog), the message
-// goes to standard error instead of nowhere.
+// Owned by the full-screen window: the box shows above it, and the window has
+// the keys again once the box is closed. Where no box can be shown (no X11
+// box, no zenity or kdialog), the message goes to standard error instead of
+// nowhere.
 void platform_message_box(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 

@@ -23,8 +23,9 @@ struct SidPlayer {
     int reported = 0;  // 1 once this start's output failure has been shown
 };
 
-// Start-up, before the display opens: builds the emulation once (its chip
-// tables take about half a second), so the first tune starts without a pause.
+// Start-up, on a thread beside the program's while the display opens: builds
+// the emulation once (its chip tables take about half a second), so the first
+// tune starts without a pause. Nothing else may touch the player meanwhile.
 void sid_prepare(SidPlayer& player);
 // Resets the emulation, loads the image, starts its song `subtune` and opens
 // the output paused. An image that does not load leaves the player silent;

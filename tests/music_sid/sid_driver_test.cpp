@@ -124,27 +124,56 @@ TEST_F(TinyTune, InitSelectsTheSongAndFallsBackToTheFirst) {
     }
 }
 
-TEST(TuneCompiler, RejectsBrokenSourcesWithTheirLine) {
-    const std::string head = "title sid.1\ninst i\n  wave 41:+0\n";
-    struct Case { std::string body; std::string message; };
-    const Case cases[] = {
-        {"pattern p\n  @i /4 c4\nsong\n  v1 p\n  v2 p p\n  v3 p\n", ":8: voice 2 has 0+8 rows, voice 1 0+4"},
-        {"pattern p\n  @j /4 c4\n", ":4: unknown instrument @j"},
-        {"pattern p\n  @i c4\n", "needs /N before its first note"},
-        {"pattern p\n  @i /4 c7\nsong\n  v1 t+24 p\n  v2 p\n  v3 p\n", "transposed out of the note range"},
-        {"pattern p\n  @i /4 h4\n", "not a note: h4"},
-        {"pattern p\n  @i /4 c4\nsong\n  v1 p\n  v3 p\n", "a song needs v1, v2 and v3"},
-        {"filter f lp cut $80 speed +2 limit $40\n", "runs away from its limit"},
-        {"pattern p\n  [ @i /4 c4\n", "[ without ]N"},
-    };
-    for (const Case& c : cases) {
-        try {
-            compile_tune(head + c.body, "t");
-            ADD_FAILURE() << "accepted: " << c.body;
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+// What the tune compiler says about a source: "" when it makes a PSID file.
+std::string complaint(const std::string& text, const std::string& name) {
+    static const music_io::Credits credits =
+        music_io::parse_credits(music_io::read_file(VELDRANE_CREDITS), "credits.txt");
+    TuneBuild how;
+    how.acme = VELDRANE_ACME;
+    how.player_asm = VELDRANE_SID_PLAYER;
+    const auto dir = std::filesystem::temp_directory_path() / ("veldrane_sid_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    how.work_dir = dir.string();
+    std::string message;
+    try {
+        build_tune(how, text, name, credits);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
     }
+    std::filesystem::remove_all(dir);
+    return message;
+}
+
+// Every file in bad_sources/ says on its first line, "# expect: MESSAGE",
+// what the compiler must answer.
+TEST(TuneCompiler, RefusesEveryBadSourceWithItsPlaceAndReason) {
+    if (std::string(VELDRANE_ACME).empty()) GTEST_SKIP() << "acme is not installed";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VELDRANE_SID_BAD_SOURCES)) {
+        const std::string text = music_io::read_file(entry.path().string());
+        const std::string name = entry.path().filename().string();
+        ASSERT_EQ(text.compare(0, 10, "# expect: "), 0) << name;
+        EXPECT_EQ(complaint(text, name), text.substr(10, text.find('\n') - 10)) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// Sources too big to keep as files, made here.
+TEST(TuneCompiler, RefusesOversizedSourcesBeforeExpandingThem) {
+    const std::string head = "title sid.1\ninst i\n  wave 41:+0\n";
+    std::string nested = head + "pattern p\n";
+    for (int i = 0; i < 100000; ++i) nested += "  [\n";
+    std::string songs = head + "pattern p\n  @i /4 c4\n";
+    for (int i = 0; i < 300; ++i) songs += "song\n  v1 p\n  v2 p\n  v3 p\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {nested, "t.txt:21:3: brackets nested deeper than 16"},
+        {songs, "t.txt:134:1: more than 32 songs"},
+        {head + "# " + std::string(1 << 20, 'x') + "\n", "t.txt:4:1: line longer than 4096 characters"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(complaint(c.text, "t.txt"), c.message);
 }
 
 TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {

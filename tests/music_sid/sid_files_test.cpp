@@ -9,7 +9,7 @@
 
 namespace {
 
-std::map<std::string, std::string> credits() { return read_credits(read_text_file(VELDRANE_CREDITS)); }
+music_io::Credits credits() { return music_io::parse_credits(music_io::read_file(VELDRANE_CREDITS), "credits.txt"); }
 
 TEST(SidFiles, HeadersFollowTheLoadingRules) {
     auto names = credits();
@@ -119,7 +119,7 @@ TEST(SidFiles, RegenerateByteForByteFromTheirSources) {
     how.work_dir = dir.string();
     for (int n = 1; n <= tune_count; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
-        BuiltTune b = build_tune(how, read_text_file(source_path(n)), "tune", names);
+        BuiltTune b = build_tune(how, music_io::read_file(source_path(n)), "tune", names);
         EXPECT_TRUE(b.psid == read_binary_file(sid_path(n))) << "committed file differs from its source";
     }
     std::filesystem::remove_all(dir);

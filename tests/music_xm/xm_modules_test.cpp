@@ -8,6 +8,7 @@
 #include <string>
 
 #include "credits.h"
+#include "facts.h"
 #include "xm_test_util.h"
 #include "xm_write.h"
 #include "xmt_parse.h"
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Songs, Module, ::testing::Range(1, kSongs + 1),
 
 TEST_P(Module, RegeneratesToTheCommittedBytes) {
   const SongFiles& f = song_files(GetParam());
-  const auto credits = xmt::parse_credits(read_text(XM_CREDITS));
+  const auto credits = music_io::parse_credits(read_text(XM_CREDITS), "credits.txt");
   EXPECT_TRUE(xmt::write_xm(f.song, credits) == f.xm)
       << f.name << ": the committed module is stale; rebuild target xm_modules";
 }
@@ -68,11 +69,11 @@ TEST_P(Module, HeaderHasTheReaderModuleProfile) {
   EXPECT_EQ(u16_at(b, 76), 6);                // tempo
   EXPECT_EQ(u16_at(b, 78), 125);              // BPM
   EXPECT_LT(b.size(), 200u * 1024);
-  const auto credits = xmt::parse_credits(read_text(XM_CREDITS));
-  const std::string title = xmt::credit(credits, "xm." + std::to_string(GetParam()));
+  const auto credits = music_io::parse_credits(read_text(XM_CREDITS), "credits.txt");
+  const std::string title = music_io::credit(credits, "xm." + std::to_string(GetParam()), "test");
   EXPECT_EQ(std::string(b.begin() + 17, b.begin() + 37), xmt::fixed_width(title, 20));
   EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 58),
-            xmt::fixed_width(xmt::credit(credits, "composer_handle"), 20));
+            xmt::fixed_width(music_io::credit(credits, "composer_handle", "test"), 20));
 }
 
 TEST_P(Module, LibopenmptReadsWhatTheSourceSays) {
@@ -156,18 +157,37 @@ TEST_P(Module, MelodyAndHarmonyLightTheWholeRowOfBars) {
   for (int b = 1; b <= 38; ++b) EXPECT_TRUE(pushed[static_cast<std::size_t>(b)]) << "bar " << b << " never moves";
 }
 
+// The bars must not sink to rest for a whole bar anywhere, quiet intros and
+// breaks included: every bar of every played pattern strikes a note 46..83.
+TEST_P(Module, EveryBarOfTheSongMovesTheNoteBars) {
+  const xmt::Song& s = song_files(GetParam()).song;
+  for (int index : s.orders) {
+    const xmt::Pattern& p = s.patterns[static_cast<std::size_t>(index)];
+    for (int bar = 0; bar * s.bar_rows < p.rows; ++bar) {
+      bool moves = false;
+      for (int row = bar * s.bar_rows; row < std::min(p.rows, (bar + 1) * s.bar_rows); ++row)
+        for (int ch = 0; ch < s.channels; ++ch) {
+          const int note = p.at(row, ch, s.channels).note;
+          moves = moves || (note >= 46 && note <= 83);
+        }
+      EXPECT_TRUE(moves) << p.name << " bar " << bar + 1;
+    }
+  }
+}
+
 // Renders a whole song once through libopenmpt, the reader's player.
 struct Render {
   double seconds = 0;
   double peak = 0;        // largest sample magnitude, 1.0 = full scale
   double rms_db = 0;      // over the whole song
   double longest_gap = 0; // seconds of silence after the first sound
+  music_facts::Levels levels;
 };
 
 Render render(int n) {
   openmpt::module m(song_files(n).xm);
   constexpr int kRate = 44100, kBlock = 441;  // 10 ms blocks
-  std::vector<float> buf(2 * kBlock);
+  std::vector<float> buf(2 * kBlock), all;
   Render r;
   double sum = 0;
   long frames = 0;
@@ -182,6 +202,7 @@ Render render(int n) {
       block_peak = std::max(block_peak, std::fabs(v));
       sum += v * v;
     }
+    all.insert(all.end(), buf.begin(), buf.begin() + static_cast<long>(2 * got));
     frames += static_cast<long>(got);
     r.peak = std::max(r.peak, block_peak);
     const bool quiet = block_peak < 0.001;  // -60 dBFS
@@ -192,6 +213,7 @@ Render render(int n) {
   r.seconds = static_cast<double>(frames) / kRate;
   r.rms_db = 10 * std::log10(sum / (2.0 * static_cast<double>(frames)));
   r.longest_gap = longest * kBlock / double(kRate);
+  r.levels = music_facts::measure(all, 2, kRate);
   return r;
 }
 
@@ -208,6 +230,18 @@ TEST_P(Module, PlaysTwoToFourMinutesWithoutClippingOrGaps) {
   EXPECT_LE(r.seconds, 240.0);
   EXPECT_LT(r.peak, 0.99);
   EXPECT_LE(r.longest_gap, 2.0);
+}
+
+// Tracker music breathes: quiet intros and breaks against full choruses
+// (a loudness range of several LU, not the 2 to 4 of a song at one level),
+// and channels panned apart (side a few dB below mid, not -20 dB of mono).
+TEST_P(Module, HasTheDynamicsAndStereoOfTrackerMusic) {
+  const music_facts::Levels& l = rendered(GetParam()).levels;
+  EXPECT_GE(l.loudness_range_lu, 5.0);
+  EXPECT_LE(l.loudness_range_lu, 14.0);
+  EXPECT_GE(l.side_to_mid_db, -15.0);
+  EXPECT_LE(l.side_to_mid_db, -6.0);
+  EXPECT_LT(l.peak_db, -1.0);
 }
 
 // After its last order a song goes on at order 0, row 0, at the start tempo.

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "credits.h"
 #include "synth.h"
@@ -20,41 +24,80 @@ const char* kHeader =
     "title xm.1\nchannels 2\nrows 4\n"
     "instrument 1 \"lead\"\n  wave square cycle=32\nend\n";
 
-std::string parse_error(const std::string& body) {
+const music_io::Credits& real_credits() {
+  static const music_io::Credits c = music_io::parse_credits(read_text(XM_CREDITS), "credits.txt");
+  return c;
+}
+
+// What xmt2xm says about a source: "" when it makes a module.
+std::string complaint(const std::string& text, const std::string& name) {
   try {
-    xmt::parse_xmt(std::string(kHeader) + body, "t.xmt");
+    xmt::write_xm(xmt::parse_xmt(text, name), real_credits());
   } catch (const std::runtime_error& e) {
     return e.what();
   }
   return "";
 }
 
-struct BadSource {
-  const char* body;
-  const char* message;  // part of the expected error
-};
-
-TEST(XmtParse, RejectsBrokenSourcesWithTheLineAndReason) {
-  const BadSource cases[] = {
-      {"track a ins=1\n C-4 . .\nend\npattern p a -\norder p\n", "t.xmt:10: track 'a' has 3 rows"},
-      {"pattern p nosuch -\norder p\n", "no track 'nosuch'"},
-      {"track a ins=1\n C-4 . . .\nend\npattern p a -\norder p q\n", "no pattern 'q'"},
-      {"track a ins=2\n C-4 . . .\nend\npattern p a -\norder p\n", "uses instrument 2"},
-      {"track a ins=1\n H-4 . . .\nend\n", "bad row 'H-4'"},
-      {"track a ins=1\n { C-4 . . .\nend\n", "'{' without '}'"},
-      {"track a ins=1\n C-4 . . .:4\nend\n", "effect needs"},
-      {"track a ins=1\n B-7 . . .\nend\npattern p a+1 -\norder p\n", "out of C-0..B-7"},
-      {"track a ins=1\n C-4 . . .\nend\npattern p a\norder p\n", "one track per channel"},
-      {"track a ins=1\n C-4v65 . . .\nend\n", "outside 0..64"},
-      {"track a ins=1\n C-4 . . .\nend\npattern p a -\n", "order list"},
-      {"instrument 2 \"x\"\n  envelope 0:64 0:32\n  wave sine\nend\n", "ticks must rise"},
-      {"instrument 2 \"x\"\n  wave sine\n  envelope 0:64 9:0 sustain 4\nend\n", "past the last point"},
-      {"instrument 2 \"x\"\n  wave soft chord=dim\nend\n", "unknown chord 'dim'"},
-  };
-  for (const BadSource& c : cases) {
-    EXPECT_NE(parse_error(c.body).find(c.message), std::string::npos)
-        << "source:\n" << c.body << "error: " << parse_error(c.body);
+// Every file in bad_sources/ says on its first line, "# expect: MESSAGE",
+// what the tool must answer.
+TEST(XmtParse, RefusesEveryBadSourceWithItsPlaceAndReason) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(XM_BAD_SOURCES)) {
+    const std::string text = read_text(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    const std::string expect = text.substr(10, text.find('\n') - 10);
+    ASSERT_EQ(text.compare(0, 10, "# expect: "), 0) << name;
+    EXPECT_EQ(complaint(text, name), expect) << name;
+    ++files;
   }
+  EXPECT_GT(files, 0);
+}
+
+// Sources too big to keep as files, made here.
+TEST(XmtParse, RefusesOversizedSourcesBeforeBuildingThem) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string track = "track a ins=1\n";
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {std::string(kHeader) + track + repeat("{\n", 30000) + "C-4\n" + repeat("}\n", 30000) + "end\n",
+       "t.xmt:24:1: groups nested deeper than 16"},
+      {std::string(kHeader) + "# " + std::string(1 << 20, 'x') + "\n", "t.xmt:7:1: line longer than 4096 characters"},
+      {std::string(kHeader) + track + " C-4 . . .\nend\npattern p a -\n" + repeat("order p p p p p p p p p p\n", 26),
+       "t.xmt:36:1: the order list grows past 256 entries"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complaint(c.text, "t.xmt"), c.message) << c.message;
+  std::string patterns;
+  for (int i = 0; i < 257; ++i) patterns += "pattern p" + std::to_string(i) + " a -\n";
+  EXPECT_EQ(complaint(std::string(kHeader) + track + " C-4 . . .\nend\n" + patterns, "t.xmt"),
+            "t.xmt:266:1: more than 256 patterns");
+}
+
+TEST(Credits, RefuseLinesThatAreNotKeyAndValue) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"# c\nxm.1 Lanterns\n", "c.txt:2:1: expected key = value"},
+      {"  = Lanterns\n", "c.txt:1:3: a key before '='"},
+      {"xm.1 =   \n", "c.txt:1:6: a value after '='"},
+      {"xm.1 = A\nxm.1 = B\n", "c.txt:2:1: 'xm.1' given twice"},
+  };
+  for (const auto& c : cases) {
+    try {
+      music_io::parse_credits(c.text, "c.txt");
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  const music_io::Credits ok = music_io::parse_credits("# a\n\n key = two words \r\n", "c.txt");
+  EXPECT_EQ(ok.at("key"), "two words");
 }
 
 TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
@@ -63,8 +106,8 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
       "alias K C-5@2\n"
       "track a ins=1\n { C-4 . }*2\nend\n"
       "track b\n Kv20 K@1 D-4 off:A02\nend\n"
-      "pattern p a+2 b\norder p p\n", "t.xmt");
-  ASSERT_EQ(s.patterns.size(), 1u);
+      "pattern p a+2 b\npattern q a%50 b+1%25\norder p p\n", "t.xmt");
+  ASSERT_EQ(s.patterns.size(), 2u);
   const xmt::Pattern& p = s.patterns[0];
   EXPECT_EQ(p.at(0, 0, 2), (xmt::Cell{51, 1, 0, 0, 0}));  // C-4 (49) moved up 2
   EXPECT_EQ(p.at(2, 0, 2).note, 51);
@@ -75,6 +118,13 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
   EXPECT_EQ(p.at(2, 1, 2), (xmt::Cell{51, 1, 0, 0, 0}));
   EXPECT_EQ(p.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
   EXPECT_EQ(s.orders, (std::vector<int>{0, 0}));
+  // A level scales the note's own volume, else its sample's (64 here), and
+  // leaves empty rows and key-offs alone.
+  const xmt::Pattern& q = s.patterns[1];
+  EXPECT_EQ(q.at(0, 0, 2), (xmt::Cell{49, 1, 0x10 + 32, 0, 0}));
+  EXPECT_EQ(q.at(1, 0, 2), xmt::Cell{});
+  EXPECT_EQ(q.at(0, 1, 2), (xmt::Cell{62, 2, 0x10 + 5, 0, 0}));
+  EXPECT_EQ(q.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
 }
 
 // A module written from a tiny source reads back in libopenmpt cell for cell,
@@ -85,7 +135,7 @@ TEST(XmWrite, SmallModuleReadsBackInLibopenmpt) {
       "track a ins=1\n C-4v32:47F . off A#7\nend\n"
       "track b ins=1\n .:F03 C-0 . .@1\nend\n"
       "pattern p a b\npattern q b a\norder q p q\n", "t.xmt");
-  const xmt::Credits credits{{"xm.1", "A Title Much Longer Than Twenty"},
+  const music_io::Credits credits{{"xm.1", "A Title Much Longer Than Twenty"},
                              {"composer", "Someone"}, {"composer_handle", "SMO"}};
   const auto bytes = xmt::write_xm(s, credits);
   xmt::Song long_message = s;
@@ -159,6 +209,62 @@ TEST(Synth, DrumsAreOneShotsThatEndInSilence) {
     ASSERT_FALSE(smp.data.empty());
     EXPECT_EQ(smp.data.back(), 0) << wave;
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exit_code;
+  std::string err;
+};
+
+ToolRun xmt2xm(const std::string& source, const std::string& out, const fs::path& dir) {
+  const fs::path err = dir / "stderr.txt";
+  const std::string cmd = std::string("'") + XMT2XM + "' '" + source + "' '" + XM_CREDITS + "' '" + out + "' 2> '" +
+                          err.string() + "'";
+  const int status = std::system(cmd.c_str());
+  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(err.string())};
+  fs::remove(err);
+  return r;
+}
+
+// The output is whole or absent: a refused source or target leaves what was
+// there, and no temporary file is left behind in either case.
+TEST(Xmt2xm, WritesWholeModulesOrNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("xmt2xm_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string good = std::string(XM_ASSET_DIR) + "/song4.xmt";
+  const std::string bad = std::string(XM_BAD_SOURCES) + "/rate_zero.xmt";
+  const fs::path out = dir / "song.xm";
+
+  EXPECT_EQ(xmt2xm(good, out.string(), dir).exit_code, 0);
+  EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm"));
+  const ToolRun refused = xmt2xm(bad, out.string(), dir);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "xmt2xm: rate_zero.xmt:6:13: rate=0 is outside 4000..48000\n");
+  EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm")) << "old output kept";
+
+  const struct {
+    std::string target, message;
+  } targets[] = {
+      {"/dev/full", "xmt2xm: /dev/full: cannot write: not a regular file\n"},
+      {dir.string(), "xmt2xm: " + dir.string() + ": cannot write: not a regular file\n"},
+      {(dir / "no" / "song.xm").string(), "xmt2xm: " + (dir / "no" / "song.xm").string() +
+                                              ": cannot write: no folder " + (dir / "no").string() + "\n"},
+  };
+  for (const auto& t : targets) {
+    const ToolRun r = xmt2xm(good, t.target, dir);
+    EXPECT_EQ(r.exit_code, 1) << t.target;
+    EXPECT_EQ(r.err, t.message);
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1) << "only song.xm, no temporary files";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,13 +15,17 @@
 
 namespace {
 
+IssueSources real_sources(const std::string& pages) {
+    return {pages, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
+            PAGES_ASSETS "/music/facts.txt"};
+}
+
 const BuiltIssue& issue() {
     static BuiltIssue built;
     static bool done = false;
     if (!done) {
         std::vector<Diagnostic> errors;
-        const bool ok = build_issue(PAGES_ASSETS "/pages", PAGES_ASSETS "/world",
-                                    PAGES_ASSETS "/music/credits.txt", built, errors);
+        const bool ok = build_issue(real_sources(PAGES_ASSETS "/pages"), built, errors);
         for (const Diagnostic& d : errors) ADD_FAILURE() << format_diagnostic(d);
         EXPECT_TRUE(ok);
         done = true;
@@ -195,6 +199,17 @@ TEST(Issue, HelpHeadingsAreABlueLineBetweenTwoRedLines) {
     EXPECT_GE(headings, 7);  // buttons, menu, skins, scrolling, empty cells, music, contributions
 }
 
+TEST(Issue, NoFixRowOfTheReleaseListsIsMarkedFirst) {
+    int fixes = 0;
+    for (const PageLineData& l : page(4)) {
+        const auto c = cells(l.text);
+        if (c.size() != 7 || !is_date(c[1]) || c[3] != "FIX") continue;
+        ++fixes;
+        EXPECT_EQ(c[4].find('F'), std::string::npos) << c[1] << " " << c[2];
+    }
+    EXPECT_GT(fixes, 20);
+}
+
 TEST(Issue, ReleaseListBoxTotalsAreTheSumsOfTheirRows) {
     const ReleaseListSums sums = read_release_lists();
     ASSERT_FALSE(sums.year.empty());
@@ -287,8 +302,7 @@ TEST(Issue, ABadPageStopsTheWholeIssue) {
     const std::string dir = pages_with(11, "A {c40:bad} colour.");
     BuiltIssue built;
     std::vector<Diagnostic> errors;
-    EXPECT_FALSE(build_issue(dir, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
-                             built, errors));
+    EXPECT_FALSE(build_issue(real_sources(dir), built, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("slot11.txt"), std::string::npos);
     EXPECT_GT(errors[0].line, 1);
@@ -301,8 +315,7 @@ TEST(Issue, APageOfTheWrongLengthStopsTheWholeIssue) {
     const std::string dir = pages_with(16, "One line too many.");
     BuiltIssue built;
     std::vector<Diagnostic> errors;
-    EXPECT_FALSE(build_issue(dir, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
-                             built, errors));
+    EXPECT_FALSE(build_issue(real_sources(dir), built, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("slot16.txt"), std::string::npos);
     EXPECT_NE(errors[0].message.find("1 too many"), std::string::npos) << errors[0].message;

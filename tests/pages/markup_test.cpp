@@ -13,7 +13,8 @@ namespace {
 ConvertedPage convert_fixture(const std::string& name, const PageContext& context = {}) {
     std::string source;
     const std::string path = std::string(PAGES_FIXTURES) + "/" + name;
-    EXPECT_TRUE(read_text_file(path, source)) << path;
+    std::vector<Diagnostic> errors;
+    EXPECT_TRUE(read_input_file(path, source, errors)) << path;
     return convert_page_source(name, source, context);
 }
 
@@ -71,9 +72,9 @@ TEST(Markup, GoodPageBecomesTheTablesForm) {
     EXPECT_EQ(page.lines[4].line_code, '0');
 
     const PageLineData& l1 = page.lines[1];
-    EXPECT_EQ(l1.text, "HEADING and thin red text");
+    EXPECT_EQ(l1.text, "HEADING and thin sky text");
     EXPECT_EQ(l1.line_code, '4');
-    EXPECT_EQ(l1.colours.substr(0, 25), "DDDDDDD111111111155511111");
+    EXPECT_EQ(l1.colours.substr(0, 25), "DDDDDDD1111111111PPP11111");
     EXPECT_EQ(l1.styles.substr(0, 25), "1111111111112222222222222");
     EXPECT_EQ(l1.colours.size(), 80u);
     EXPECT_EQ(l1.styles.size(), 80u);

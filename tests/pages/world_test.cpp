@@ -20,7 +20,7 @@ World small_world() {
 
 TEST(World, ScoresEachKindOfRelease) {
     const World w = small_world();
-    ASSERT_EQ(w.releases.size(), 7u);
+    ASSERT_EQ(w.releases.size(), 8u);
     // First ISO of the title, three discs: 10 + 5 + 2 x 2.
     EXPECT_TRUE(w.releases[0].first);
     EXPECT_EQ(w.releases[0].points, 19);
@@ -41,6 +41,23 @@ TEST(World, ScoresEachKindOfRelease) {
     EXPECT_EQ(w.releases[6].points, 15);
 }
 
+TEST(World, AFixIsNeverFirstSoListsTotalsAndProseAgree) {
+    const World w = small_world();
+    // The only FIX of its title, yet not first: it scores its base alone and
+    // adds nothing to the firsts of its group or of the month.
+    const Release& fix = w.releases[7];
+    ASSERT_EQ(fix.type, "FIX");
+    EXPECT_FALSE(fix.first);
+    EXPECT_EQ(fix.points, 2);
+    const auto month = compute_chart(w, Scope::month);
+    int firsts = 0;
+    for (const ChartRow& row : month) {
+        firsts += row.firsts;
+        if (row.group == "ALPHA") EXPECT_EQ(row.firsts, 1);  // the DOX only
+    }
+    EXPECT_EQ(firsts, 2);  // ALPHA's DOX and GAMMA's ISO; BETA's internal ISO is not first
+}
+
 TEST(World, ChartsAddUpAndMove) {
     const World w = small_world();
     const auto month = compute_chart(w, Scope::month);
@@ -48,7 +65,7 @@ TEST(World, ChartsAddUpAndMove) {
     EXPECT_EQ(month[0].group, "GAMMA");  // 15
     EXPECT_EQ(month[0].points, 15);
     EXPECT_EQ(month[1].group, "BETA");  // 5
-    EXPECT_EQ(month[2].group, "ALPHA");  // 3
+    EXPECT_EQ(month[2].group, "ALPHA");  // 3 + 2 for the fix
     // January: ALPHA 19, GAMMA 17, BETA 7.
     EXPECT_EQ(movement_text(month[0]), "+1");
     EXPECT_EQ(movement_text(month[1]), "+1");
@@ -60,8 +77,8 @@ TEST(World, ChartsAddUpAndMove) {
     EXPECT_EQ(year[0].releases, 2);
     const auto alltime = compute_chart(w, Scope::alltime);
     EXPECT_EQ(alltime[0].group, "ALPHA");
-    EXPECT_EQ(alltime[0].points, 122);
-    EXPECT_EQ(alltime[0].releases, 12);
+    EXPECT_EQ(alltime[0].points, 124);
+    EXPECT_EQ(alltime[0].releases, 13);
     EXPECT_EQ(movement_text(alltime[0]), "=");
 }
 

@@ -55,13 +55,14 @@ struct Counter {
 void count(void* source, int16_t* samples, int frames) {
     auto& c = *static_cast<Counter*>(source);
     c.inside = true;
+    wait_ms(2);  // a fill that takes a while, so a close can land inside one
     for (int i = 0; i < frames; ++i) samples[i] = 1000;
     c.frames += frames;
-    wait_ms(1);  // a fill that takes a while, so closes land inside one
     c.calls.fetch_add(1);
     c.inside = false;
 }
 
+// Closes land between fills and, every other round, inside one.
 TEST_F(SdlAudio, FillsWhilePlayingAndNeverAfterTheClose) {
     for (int round = 0; round < 6; ++round) {
         Counter counter;
@@ -71,7 +72,10 @@ TEST_F(SdlAudio, FillsWhilePlayingAndNeverAfterTheClose) {
         wait_ms(30);
         EXPECT_EQ(counter.calls.load(), 0) << "opened paused";
         audio_pause(stream, 0);
-        while (counter.calls.load() < 2 + round % 3) wait_ms(1);
+        while (counter.calls.load() < 1 + round / 2) wait_ms(1);
+        if (round % 2) {
+            while (!counter.inside.load()) std::this_thread::yield();
+        }
         audio_close(stream);
         EXPECT_FALSE(counter.inside.load()) << "the close waited for the fill";
         const int calls = counter.calls.load();

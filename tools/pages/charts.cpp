@@ -63,6 +63,18 @@ const char* scope_name(Scope scope) {
     return "";
 }
 
+bool parse_scope(const std::string& name, Scope& scope) {
+    if (name == "month") scope = Scope::month;
+    else if (name == "year") scope = Scope::year;
+    else if (name == "alltime") scope = Scope::alltime;
+    else return false;
+    return true;
+}
+
+const Period& scope_period(const World& world, Scope scope) {
+    return scope == Scope::month ? world.month : world.year;
+}
+
 std::vector<ChartRow> compute_chart(const World& world, Scope scope) {
     Period now = world.month, before = world.previous_month;
     if (scope != Scope::month) {
@@ -90,7 +102,7 @@ std::vector<const Release*> group_releases(const World& world, const std::string
                                            const Period& period) {
     std::vector<const Release*> out;
     for (const Release& r : world.releases)
-        if (r.group == group && period.contains(r.date)) out.push_back(&r);
+        if ((group.empty() || r.group == group) && period.contains(r.date)) out.push_back(&r);
     std::stable_sort(out.begin(), out.end(),
                      [](const Release* a, const Release* b) { return a->date < b->date; });
     return out;

@@ -25,8 +25,11 @@ std::vector<ChartRow> compute_chart(const World& world, Scope scope);
 // "+3", "-2", "=" or "NEW" for a row's move since the previous issue.
 std::string movement_text(const ChartRow& row);
 
-// The releases of a group within a scope's period, in date order (file order on a day).
+// The releases of a group (of every group for "") within a period, in date order
+// (file order on a day).
 std::vector<const Release*> group_releases(const World& world, const std::string& group,
                                            const Period& period);
 
 const char* scope_name(Scope scope);  // "month", "year", "alltime"
+bool parse_scope(const std::string& name, Scope& scope);  // the inverse of scope_name
+const Period& scope_period(const World& world, Scope scope);  // the year's for alltime

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "charts.h"
+#include "claims.h"
+#include "legibility.h"
 
 namespace {
 
@@ -84,40 +86,35 @@ Args parse_args(std::string_view directive) {
     return a;
 }
 
-bool to_int(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != 0) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-bool parse_scope(const std::string& s, Scope& scope) {
-    if (s == "month") scope = Scope::month;
-    else if (s == "year") scope = Scope::year;
-    else if (s == "alltime") scope = Scope::alltime;
-    else return false;
-    return true;
-}
-
-const Period& scope_period(const World& w, Scope s) {
-    return s == Scope::month ? w.month : w.year;
+// A directive's numeric argument KEY=N in lo..hi, or fallback when absent.
+bool number_arg(const Args& a, const std::string& key, long lo, long hi, int fallback, int& out,
+                std::string& error) {
+    if (!a.named.count(key)) {
+        out = fallback;
+        return true;
+    }
+    std::string why;
+    if (parse_number(a.get(key), lo, hi, out, why)) return true;
+    error = key + "=: " + why;
+    return false;
 }
 
 std::vector<int> parse_colour_list(const std::string& s) {
     std::vector<int> out;
     std::stringstream in(s);
-    std::string item;
+    std::string item, why;
     while (std::getline(in, item, ',')) {
         int v = 0;
-        if (!to_int(item, v)) return {};
+        if (!parse_number(item, 1, 31, v, why) || out.size() == 5) return {};
         out.push_back(v);
     }
     return out;
 }
 
 // ---------------------------------------------------------------- shared looks
+
+// The band behind the leader's row of a chart.
+constexpr int leader_band = 4;
 
 int movement_colour(const std::string& m) {
     if (m == "NEW") return 19;
@@ -157,23 +154,16 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         error = "expected {@chart month|year|alltime rows=N [every=N] [frame=C]}";
         return false;
     }
+    const std::vector<ChartRow>& chart = chart_of(d, scope);
     int rows = 0, every = 0, frame = 10;
-    if (!to_int(a.get("rows"), rows) || rows < 1) {
+    if (!a.named.count("rows")) {
         error = "rows=N is required";
         return false;
     }
-    if (a.named.count("every") && !to_int(a.get("every"), every)) every = -1;
-    if (a.named.count("frame") && !to_int(a.get("frame"), frame)) frame = -1;
-    if (every < 0 || frame < 1 || frame > 31) {
-        error = "bad every= or frame=";
+    if (!number_arg(a, "rows", 1, static_cast<long>(chart.size()), 0, rows, error) ||
+        !number_arg(a, "every", 0, 100, 0, every, error) ||
+        !number_arg(a, "frame", 1, 31, 10, frame, error))
         return false;
-    }
-    const std::vector<ChartRow> chart = compute_chart(d.world, scope);
-    if (static_cast<int>(chart.size()) < rows) {
-        error = "the chart has only " + std::to_string(chart.size()) + " groups, rows=" +
-                std::to_string(rows) + " asks for more";
-        return false;
-    }
     // ║ RANK │ GROUP (22) │ POINTS │ RELEASES │ MOVE ║ = 62 columns, indented by 9.
     const int indent = 9;
     const int w_rank = 6, w_name = 24, w_points = 9, w_rel = 10, w_move = 7;
@@ -201,15 +191,19 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         if (every > 0 && i > 0 && i % every == 0) out.push_back(rule("╟", "┼", "╢", "─"));
         const int style = row.rank <= 10 ? 1 : 2;
         const std::string move = movement_text(row);
+        // The leader stands on a blue band; a colour that would vanish into it
+        // is drawn white there.
+        const int band = row.rank == 1 ? leader_band : 0;
+        auto ink = [&](int colour) { return band_contrast(band, colour) >= min_band_contrast ? colour : 1; };
         Line l;
         l.space(indent).add("║", frame, 2);
-        l.add(right(std::to_string(row.rank) + ". ", w_rank), row.rank <= 10 ? 22 : 24, style)
+        l.add(right(std::to_string(row.rank) + ". ", w_rank), ink(row.rank <= 10 ? 22 : 24), style)
             .add("│", frame, 2);
-        l.add(left(" " + row.group, w_name), rank_colour(row.rank), style).add("│", frame, 2);
-        l.add(right(std::to_string(row.points) + " ", w_points), 16, style).add("│", frame, 2);
-        l.add(right(std::to_string(row.releases) + " ", w_rel), 3, style).add("│", frame, 2);
-        l.add(right(move + " ", w_move), movement_colour(move), style).add("║", frame, 2);
-        if (row.rank == 1) l.code = '5';
+        l.add(left(" " + row.group, w_name), ink(rank_colour(row.rank)), style).add("│", frame, 2);
+        l.add(right(std::to_string(row.points) + " ", w_points), ink(16), style).add("│", frame, 2);
+        l.add(right(std::to_string(row.releases) + " ", w_rel), ink(3), style).add("│", frame, 2);
+        l.add(right(move + " ", w_move), ink(movement_colour(move)), style).add("║", frame, 2);
+        l.code = static_cast<char>('0' + band);
         out.push_back(l.str());
     }
     out.push_back(rule("╚", "╧", "╝", "═"));
@@ -224,8 +218,8 @@ const int box_frames[] = {25, 16, 19, 28, 10, 22, 7, 17, 27, 29, 18, 24};
 
 bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) {
     const World& w = d.world;
-    const std::vector<ChartRow> year = compute_chart(w, Scope::year);
-    const std::vector<ChartRow> alltime = compute_chart(w, Scope::alltime);
+    const std::vector<ChartRow>& year = chart_of(d, Scope::year);
+    const std::vector<ChartRow>& alltime = chart_of(d, Scope::alltime);
     // ║ date │ title │ type │ note │ points ║: 1+12+1+40+1+9+1+5+1+8+1 = 80 columns.
     const int w_date = 12, w_title = 40, w_type = 9, w_note = 5, w_pts = 8;
     const int inner = w_date + 1 + w_title + 1 + w_type + 1 + w_note + 1 + w_pts;
@@ -388,14 +382,16 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
     }
     std::vector<int> colours = parse_colour_list(a.get("colours", "13"));
     if (colours.size() == 1) colours.assign(5, colours[0]);
-    int shadow = 0, box = 0, style = 1;
-    if ((a.named.count("shadow") && !to_int(a.get("shadow"), shadow)) ||
-        (a.named.count("box") && !to_int(a.get("box"), box)) ||
-        (a.named.count("style") && !to_int(a.get("style"), style)) || colours.size() != 5) {
-        error = "bad colours=, shadow=, box= or style=";
+    int shadow = 0, box = 0, style = 1, code = 0;
+    if (colours.size() != 5) {
+        error = "colours=: one colour or five, each 1..31";
         return false;
     }
-    const std::string code = a.get("code", "0");
+    if (!number_arg(a, "shadow", 0, 31, 0, shadow, error) ||
+        !number_arg(a, "box", 0, 31, 0, box, error) ||
+        !number_arg(a, "style", 1, 2, 1, style, error) ||
+        !number_arg(a, "code", 0, 8, 0, code, error))
+        return false;
     // With a shadow the letters get one more row and column of shade.
     const int height = shadow ? 6 : 5;
     int width = static_cast<int>(rows[0].size()) + (shadow ? 1 : 0);
@@ -445,7 +441,7 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
             c = e;
         }
         if (box) line.pad_to(indent + 1 + inner).add("║", box, 2);
-        if (code != "0" && code.size() == 1) line.code = code[0];
+        line.code = static_cast<char>('0' + code);
         out.push_back(line.str());
     }
     if (box) {
@@ -544,12 +540,14 @@ std::vector<std::string> calculation_lines(const World& w, const Release& r) {
     } else if (t) {
         step("base points of " + r.type, std::to_string(t->base), 16);
         if (r.internal) {
-            const int halved = t->base / std::max(1, w.rules.value("internal_divisor"));
+            const int halved = t->base / w.rules.value("internal_divisor");
             step("internal: base / " + std::to_string(w.rules.value("internal_divisor")) +
                      ", rounded down, no first bonus",
                  std::to_string(halved), 16);
         } else if (r.first) {
             step("first good release of the title in " + r.type, signed_value(t->first_bonus), 13);
+        } else if (t->never_first) {
+            step("a " + r.type + " is never first", "+0", 3);
         } else {
             step("not the first release of the title in " + r.type, "+0", 3);
         }
@@ -575,7 +573,8 @@ bool example_directive(const IssueData& d, const Args& a, std::vector<std::strin
         const ReleaseType* t = w.rules.find_type(r.type);
         if (kind == "discs") return !r.nuked && !r.internal && r.first && t && t->has_discs && r.discs > 1;
         if (kind == "first") return !r.nuked && !r.internal && r.first && !r.proper && r.type != "ISO";
-        if (kind == "repeat") return !r.nuked && !r.internal && !r.first && !r.proper && r.discs == 1;
+        if (kind == "repeat")
+            return !r.nuked && !r.internal && !r.first && !r.proper && r.discs == 1 && t && !t->never_first;
         if (kind == "internal") return r.internal && !r.nuked && !r.proper;
         if (kind == "nuked") return r.nuked;
         if (kind == "proper") return r.proper && !r.nuked && !r.internal;
@@ -616,7 +615,7 @@ bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>
     Line sep;
     sep.space(4).add(repeat("─", 71), 3, 2);
     out.push_back(sep.str());
-    for (const ChartRow& row : compute_chart(w, Scope::month)) {
+    for (const ChartRow& row : chart_of(d, Scope::month)) {
         if (row.group != group) continue;
         if (row.points != sum) {
             error = "the tally does not match the chart";
@@ -685,7 +684,7 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
     Scope scope{};
     int rows = 0;
     if (a.positional.empty() || !parse_scope(a.positional[0], scope) || scope == Scope::alltime ||
-        !to_int(a.get("rows"), rows) || rows < 1) {
+        !a.named.count("rows")) {
         error = "expected {@titles month|year rows=N}";
         return false;
     }
@@ -706,10 +705,7 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
         if (count[x] != count[y]) return count[x] > count[y];
         return first[x] < first[y];
     });
-    if (static_cast<int>(titles.size()) < rows) {
-        error = "fewer titles than rows=";
-        return false;
-    }
+    if (!number_arg(a, "rows", 1, static_cast<long>(titles.size()), 0, rows, error)) return false;
     for (int i = 0; i < rows; ++i) {
         const std::string& title = titles[static_cast<std::size_t>(i)];
         Line l;
@@ -721,136 +717,20 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
     return true;
 }
 
+// {@expect claim}: no line; the claim must hold.
 bool expect_directive(const IssueData& d, std::string_view directive, std::string& error) {
-    // "expect NAME = VALUE"
-    std::string rest(directive.substr(std::min<std::size_t>(directive.size(), 6)));
-    const std::size_t eq = rest.find('=');
-    auto trim = [](std::string s) {
-        while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
+    Claim claim;
+    if (!parse_claim(directive.substr(std::min<std::size_t>(directive.size(), 6)), claim, error))
+        return false;
+    const VariableLookup lookup = [&d](std::string_view name, std::string& value) {
+        return issue_variable(d, name, value);
     };
-    if (eq == std::string::npos) {
-        error = "expected {@expect NAME = VALUE}";
-        return false;
-    }
-    const std::string name = trim(rest.substr(0, eq));
-    const std::string want = trim(rest.substr(eq + 1));
-    std::string have;
-    if (!issue_variable(d, name, have)) {
-        error = "unknown variable '" + name + "'";
-        return false;
-    }
-    if (have != want) {
-        error = "the page expects " + name + " = " + want + ", the world says " + have;
-        return false;
-    }
-    return true;
+    if (check_claim(claim, lookup, error)) return true;
+    error = "the page claims '" + claim.name + " " + claim.op + " " + claim.value + "': " + error;
+    return false;
 }
 
 // ---------------------------------------------------------------- variables
-
-// The number of places a row moved, without its sign; "-" for a new entry.
-std::string places_moved(const ChartRow& row) {
-    if (row.previous_rank == 0) return "-";
-    const int d = row.previous_rank - row.rank;
-    return std::to_string(d < 0 ? -d : d);
-}
-
-// A chart row's field as the page variables name it; false for an unknown field.
-bool chart_row_field(const ChartRow& row, const std::string& field, std::string& value) {
-    if (field == "points") value = std::to_string(row.points);
-    else if (field == "releases") value = std::to_string(row.releases);
-    else if (field == "move") value = movement_text(row);
-    else if (field == "nukes") value = std::to_string(row.nukes);
-    else if (field == "firsts") value = std::to_string(row.firsts);
-    else if (field == "previous") value = std::to_string(row.previous_rank);
-    else if (field == "places") value = places_moved(row);
-    else return false;
-    return true;
-}
-
-bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, std::string& value) {
-    const std::vector<ChartRow> chart = compute_chart(d.world, scope);
-    if (rest == "groups") {
-        value = std::to_string(chart.size());
-        return true;
-    }
-    if (rest == "points" || rest == "releases" || rest == "nukes" || rest == "firsts") {
-        long sum = 0;
-        for (const ChartRow& r : chart)
-            sum += rest == "points" ? r.points : rest == "releases" ? r.releases
-                   : rest == "nukes" ? r.nukes : r.firsts;
-        value = std::to_string(sum);
-        return true;
-    }
-    if (scope != Scope::alltime) {
-        const Period& p = scope_period(d.world, scope);
-        if (rest == "start" || rest == "end") {
-            value = format_date(rest == "start" ? p.first : p.last);
-            return true;
-        }
-        if (rest == "titles") {
-            std::set<std::string> titles;
-            for (const Release& r : d.world.releases)
-                if (p.contains(r.date)) titles.insert(r.title);
-            value = std::to_string(titles.size());
-            return true;
-        }
-    }
-    // N.field
-    const std::size_t dot = rest.find('.');
-    int rank = 0;
-    if (dot == std::string::npos || !to_int(rest.substr(0, dot), rank) || rank < 1 ||
-        rank > static_cast<int>(chart.size()))
-        return false;
-    const ChartRow& row = chart[static_cast<std::size_t>(rank - 1)];
-    const std::string field = rest.substr(dot + 1);
-    if (field == "name") {
-        value = row.group;
-        return true;
-    }
-    return chart_row_field(row, field, value);
-}
-
-bool group_variable(const IssueData& d, const std::string& rest, std::string& value) {
-    // NAME.founded or NAME.scope.field
-    for (const Group& g : d.world.groups) {
-        if (rest.rfind(g.name + ".", 0) != 0) continue;
-        const std::string tail = rest.substr(g.name.size() + 1);
-        if (tail == "founded") {
-            value = std::to_string(g.founded);
-            return true;
-        }
-        if (tail == "history.points" || tail == "history.releases") {
-            value = std::to_string(tail == "history.points" ? g.history_points : g.history_releases);
-            return true;
-        }
-        const std::size_t dot = tail.find('.');
-        Scope scope{};
-        if (dot == std::string::npos || !parse_scope(tail.substr(0, dot), scope)) return false;
-        const std::string field = tail.substr(dot + 1);
-        for (const ChartRow& row : compute_chart(d.world, scope)) {
-            if (row.group != g.name) continue;
-            if (field == "rank") {
-                value = std::to_string(row.rank);
-                return true;
-            }
-            return chart_row_field(row, field, value);
-        }
-        // Not in that chart: no releases in the period.
-        if (field == "points" || field == "releases" || field == "nukes" || field == "firsts") {
-            value = "0";
-            return true;
-        }
-        if (field == "rank" || field == "previous") {
-            value = "-";
-            return true;
-        }
-        return false;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -879,71 +759,6 @@ bool block_letters(std::string_view text, std::vector<std::string>& rows) {
         first = false;
     }
     return !first;
-}
-
-bool issue_variable(const IssueData& d, std::string_view name_view, std::string& value) {
-    const std::string name(name_view);
-    auto after = [&](const char* prefix, std::string& rest) {
-        const std::string p(prefix);
-        if (name.rfind(p, 0) != 0) return false;
-        rest = name.substr(p.size());
-        return true;
-    };
-    std::string rest;
-    if (after("issue.", rest)) {
-        auto it = d.world.issue.find(rest);
-        if (it == d.world.issue.end()) return false;
-        value = it->second;
-        return true;
-    }
-    if (after("music.", rest)) {
-        auto it = d.credits.find(rest);
-        if (it == d.credits.end()) return false;
-        value = it->second;
-        return true;
-    }
-    if (after("rule.", rest)) {
-        const std::size_t dot = rest.find('.');
-        if (dot != std::string::npos) {
-            const ReleaseType* t = d.world.rules.find_type(rest.substr(0, dot));
-            if (!t) return false;
-            const std::string f = rest.substr(dot + 1);
-            if (f == "base") value = std::to_string(t->base);
-            else if (f == "first") value = std::to_string(t->first_bonus);
-            else return false;
-            return true;
-        }
-        auto it = d.world.rules.values.find(rest);
-        if (it == d.world.rules.values.end()) return false;
-        value = std::to_string(it->second);
-        return true;
-    }
-    if (after("month.", rest)) return chart_variable(d, Scope::month, rest, value);
-    if (after("year.", rest)) return chart_variable(d, Scope::year, rest, value);
-    if (after("alltime.", rest)) return chart_variable(d, Scope::alltime, rest, value);
-    if (after("group.", rest)) return group_variable(d, rest, value);
-    if (after("gap.", rest)) {
-        // gap.SCOPE.A.B: points of group A minus points of group B in that chart.
-        const std::size_t d1 = rest.find('.');
-        const std::size_t d2 = d1 == std::string::npos ? d1 : rest.find('.', d1 + 1);
-        Scope scope{};
-        if (d2 == std::string::npos || !parse_scope(rest.substr(0, d1), scope)) return false;
-        const std::string a = rest.substr(d1 + 1, d2 - d1 - 1), b = rest.substr(d2 + 1);
-        const ChartRow *ra = nullptr, *rb = nullptr;
-        const std::vector<ChartRow> chart = compute_chart(d.world, scope);
-        for (const ChartRow& row : chart) {
-            if (row.group == a) ra = &row;
-            if (row.group == b) rb = &row;
-        }
-        if (!ra || !rb) return false;
-        value = std::to_string(ra->points - rb->points);
-        return true;
-    }
-    if (name == "world.groups") {
-        value = std::to_string(d.world.groups.size());
-        return true;
-    }
-    return false;
 }
 
 bool issue_directive(const IssueData& d, std::string_view directive,

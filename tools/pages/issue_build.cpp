@@ -1,5 +1,6 @@
 #include "issue_build.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cp437.h"
@@ -31,20 +32,20 @@ bool to_cp437(const std::string& utf8, std::string& out, std::string& error) {
 
 }  // namespace
 
-bool load_credits(const std::string& path, std::map<std::string, std::string>& raw,
-                  CreditsBytes& out, std::vector<Diagnostic>& errors) {
+bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out,
+                  std::vector<Diagnostic>& errors) {
     if (!read_key_values(path, raw, errors)) return false;
     bool ok = true;
     auto get = [&](const std::string& key, std::string& into) {
-        auto it = raw.find(key);
-        if (it == raw.end() || it->second.empty()) {
-            errors.push_back({path, 0, 0, "needs '" + key + " = ...'"});
+        auto it = raw.values.find(key);
+        if (it == raw.values.end() || it->second.empty()) {
+            errors.push_back({path, 1, 1, "needs '" + key + " = ...'"});
             ok = false;
             return;
         }
         std::string error;
         if (!to_cp437(it->second, into, error)) {
-            errors.push_back({path, 0, 0, key + ": " + error});
+            errors.push_back({path, raw.lines[key], 1, key + ": " + error});
             ok = false;
         }
     };
@@ -61,9 +62,16 @@ void check_page_shape(int slot, const std::string& file, const ConvertedPage& pa
                       std::vector<Diagnostic>& errors) {
     const int want = slot_line_counts[static_cast<std::size_t>(slot)];
     const int have = page.line_count();
+    // Where the source goes wrong: the first line too many, or the last line.
+    auto source_line = [&](int page_line) {
+        int line = 1;
+        for (int i = 1; i <= page_line && i < static_cast<int>(page.source_lines.size()); ++i)
+            line = std::max(line, page.source_lines[static_cast<std::size_t>(i)]);
+        return line;
+    };
     if (have != want) {
         const int diff = have - want;
-        errors.push_back({file, 0, 0,
+        errors.push_back({file, source_line(diff > 0 ? want : have), 1,
                           "the page has " + std::to_string(have) + " lines (\"<END>\" at line " +
                               std::to_string(have) + "), the issue's slot table gives " +
                               std::to_string(want) + ": " + std::to_string(diff < 0 ? -diff : diff) +
@@ -72,28 +80,35 @@ void check_page_shape(int slot, const std::string& file, const ConvertedPage& pa
     if (slot == 19) {
         for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
             if (!page.lines[i].text.empty() || page.lines[i].line_code != '0') {
-                errors.push_back({file, 0, 0, "slot 19 holds only blank lines; page line " +
-                                                  std::to_string(i) + " is not blank"});
+                errors.push_back({file, source_line(static_cast<int>(i)), 1,
+                                  "slot 19 holds only blank lines; page line " +
+                                      std::to_string(i) + " is not blank"});
                 break;
             }
         }
     }
 }
 
-bool build_issue(const std::string& pages_dir, const std::string& world_dir,
-                 const std::string& credits_path, BuiltIssue& issue,
-                 std::vector<Diagnostic>& errors) {
+bool load_issue_data(const IssueSources& sources, IssueData& data, CreditsBytes& credits,
+                     std::vector<Diagnostic>& errors) {
+    KeyValues raw;
+    if (!load_world(sources.world, data.world, errors) ||
+        !load_credits(sources.credits, raw, credits, errors) ||
+        !load_music_facts(sources.facts, raw.values, data.facts, errors))
+        return false;
+    data.credits = raw.values;
+    compute_issue_figures(data);
+    return true;
+}
+
+bool build_issue(const IssueSources& sources, BuiltIssue& issue, std::vector<Diagnostic>& errors) {
     const std::size_t before = errors.size();
-    if (!load_world(world_dir, issue.data.world, errors)) return false;
-    if (!load_credits(credits_path, issue.data.credits, issue.credits, errors)) return false;
+    if (!load_issue_data(sources, issue.data, issue.credits, errors)) return false;
     const PageContext context = issue_context(issue.data);
     for (int slot = 1; slot <= 20; ++slot) {
-        const std::string file = pages_dir + "/" + slot_file_name(slot);
+        const std::string file = sources.pages + "/" + slot_file_name(slot);
         std::string source;
-        if (!read_text_file(file, source)) {
-            errors.push_back({file, 0, 0, "cannot read the page source"});
-            continue;
-        }
+        if (!read_input_file(file, source, errors)) continue;
         ConvertedPage& page = issue.pages[static_cast<std::size_t>(slot)];
         page = convert_page_source(file, source, context);
         errors.insert(errors.end(), page.errors.begin(), page.errors.end());

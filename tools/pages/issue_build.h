@@ -26,16 +26,26 @@ struct BuiltIssue {
 };
 
 // Reads credits.txt, checks every key is there and every value has code page 437 bytes.
-bool load_credits(const std::string& path, std::map<std::string, std::string>& raw,
-                  CreditsBytes& out, std::vector<Diagnostic>& errors);
+bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out,
+                  std::vector<Diagnostic>& errors);
 
 // The file name of slot n's source: "slot01.txt" .. "slot20.txt".
 std::string slot_file_name(int slot);
 
+// Where the issue's sources are.
+struct IssueSources {
+    std::string pages;    // folder of slot01.txt .. slot20.txt
+    std::string world;    // folder of issue.txt, groups.txt, rules.txt, releases.txt
+    std::string credits;  // music/credits.txt
+    std::string facts;    // music/facts.txt
+};
+
+// Loads the world, the credits and the music facts and works out the figures.
+bool load_issue_data(const IssueSources& sources, IssueData& data, CreditsBytes& credits,
+                     std::vector<Diagnostic>& errors);
+
 // Loads and converts everything; returns false with every error collected.
-bool build_issue(const std::string& pages_dir, const std::string& world_dir,
-                 const std::string& credits_path, BuiltIssue& issue,
-                 std::vector<Diagnostic>& errors);
+bool build_issue(const IssueSources& sources, BuiltIssue& issue, std::vector<Diagnostic>& errors);
 
 // Checks one converted page against the slot table (line count, frame, slot 19's
 // blank lines); appends errors naming file.

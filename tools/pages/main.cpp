@@ -1,23 +1,26 @@
 // veldrane_pages: the page tool's command line. The build runs `build`; the other
 // commands are for whoever writes the pages.
 //
-//   veldrane_pages build --pages DIR --world DIR --credits FILE --out FILE.cpp
-//   veldrane_pages check --pages DIR --world DIR --credits FILE
-//   veldrane_pages show  --pages DIR --world DIR --credits FILE --slot N [--codes]
+//   veldrane_pages build --pages DIR --world DIR --credits FILE --facts FILE --out FILE.cpp
+//   veldrane_pages check --pages DIR --world DIR --credits FILE --facts FILE
+//   veldrane_pages show  --pages DIR --world DIR --credits FILE --facts FILE --slot N [--codes]
 //   veldrane_pages charts --world DIR
-//   veldrane_pages vars --world DIR --credits FILE NAME...
+//   veldrane_pages vars --world DIR --credits FILE --facts FILE NAME...
 //
 // build writes the C++ source with issue_pages and music_credits; any bad page,
-// world or credits file makes it print file:line:column errors and exit 1 without
-// writing. show prints one converted page back as UTF-8 with its line numbers and
-// line codes (and with --codes its colour and style strings) for proofreading;
-// charts prints the three charts of the world as plain text, and vars the values
-// of {$NAME} variables, for the writers.
+// world, credits or facts file makes it print file:line:column errors and exit 1
+// without writing. The output goes to a temporary file beside the target and is
+// renamed over it only when whole; the target must be a regular file or absent.
+// show prints one converted page back as UTF-8 with its line numbers and line
+// codes (and with --codes its colour and style strings) for proofreading; charts
+// prints the three charts of the world as plain text, and vars the values of
+// {$NAME} variables, for the writers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: veldrane_pages build|check|show --pages DIR --world DIR --credits FILE "
-                 "[--out FILE] [--slot N] [--codes]\n";
+                 "--facts FILE [--out FILE] [--slot N] [--codes]\n";
     return 2;
 }
 
@@ -50,6 +53,49 @@ std::string to_utf8(const std::string& bytes) {
         }
     }
     return s;
+}
+
+// Writes text to path through a temporary file in the same folder, renamed over
+// path only when it is whole. False with a message when the folder cannot be
+// made, the target is not a regular file, or the write fails; no temporary file
+// is left behind.
+bool write_whole_file(const std::string& path, const std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    const fs::path folder = target.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot make the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = path + " is not a regular file; refusing to replace it";
+        return false;
+    }
+    const std::string tmp = path + ".tmp";
+    fs::remove(tmp, ec);
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f) {
+            f.close();
+            fs::remove(tmp, ec);
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        error = "cannot rename " + tmp + " to " + path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -88,12 +134,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "vars" && opt.count("world") && opt.count("credits")) {
+    const IssueSources sources{opt["pages"], opt["world"], opt["credits"], opt["facts"]};
+    if (command == "vars" && opt.count("world") && opt.count("credits") && opt.count("facts")) {
         IssueData data;
         std::vector<Diagnostic> load_errors;
         CreditsBytes unused;
-        if (!load_world(opt["world"], data.world, load_errors) ||
-            !load_credits(opt["credits"], data.credits, unused, load_errors)) {
+        if (!load_issue_data(sources, data, unused, load_errors)) {
             for (const Diagnostic& d : load_errors) std::cerr << format_diagnostic(d) << "\n";
             return 1;
         }
@@ -109,16 +155,20 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    if (!opt.count("pages") || !opt.count("world") || !opt.count("credits")) return usage();
+    if (!opt.count("pages") || !opt.count("world") || !opt.count("credits") || !opt.count("facts"))
+        return usage();
+    if (command != "build" && command != "check" && command != "show") return usage();
+    if (command == "build" && !opt.count("out")) return usage();
+    int slot = 0;
+    std::string why;
+    if (command == "show" && !parse_number(opt["slot"], 1, 20, slot, why)) return usage();
 
-    BuiltIssue issue;
+    auto issue = std::make_unique<BuiltIssue>();
     std::vector<Diagnostic> errors;
-    const bool ok = build_issue(opt["pages"], opt["world"], opt["credits"], issue, errors);
+    const bool ok = build_issue(sources, *issue, errors);
 
     if (command == "show") {
-        const int slot = opt.count("slot") ? std::atoi(opt["slot"].c_str()) : 0;
-        if (slot < 1 || slot > 20) return usage();
-        const ConvertedPage& page = issue.pages[static_cast<std::size_t>(slot)];
+        const ConvertedPage& page = issue->pages[static_cast<std::size_t>(slot)];
         for (std::size_t i = 0; i < page.lines.size(); ++i) {
             const PageLineData& l = page.lines[i];
             std::printf("%4zu %c|%s\n", i, l.line_code, to_utf8(l.text).c_str());
@@ -128,29 +178,16 @@ int main(int argc, char** argv) {
     for (const Diagnostic& d : errors) std::cerr << format_diagnostic(d) << "\n";
     if (!ok) {
         std::cerr << "veldrane_pages: " << errors.size() << " error(s); the issue is not built\n";
-        if (opt.count("out")) {
-            std::error_code ec;
-            std::filesystem::remove(opt["out"], ec);
-        }
         return 1;
     }
     if (command == "build") {
-        if (!opt.count("out")) return usage();
-        const std::string out = opt["out"];
-        std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-        const std::string tmp = out + ".tmp";
-        {
-            std::ofstream f(tmp, std::ios::binary);
-            f << emit_issue_cpp(issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
-                                           "/ and " + opt["credits"]);
-            if (!f) {
-                std::cerr << "veldrane_pages: cannot write " << tmp << "\n";
-                return 1;
-            }
+        const std::string cpp =
+            emit_issue_cpp(*issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
+                                       "/, " + opt["credits"] + " and " + opt["facts"]);
+        if (!write_whole_file(opt["out"], cpp, why)) {
+            std::cerr << "veldrane_pages: " << why << "\n";
+            return 1;
         }
-        std::filesystem::rename(tmp, out);
-    } else if (command != "check" && command != "show") {
-        return usage();
     }
     return 0;
 }

@@ -1,12 +1,20 @@
 #include "page_markup.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "claims.h"
 #include "cp437.h"
+#include "legibility.h"
 
 namespace {
 
 constexpr int text_columns = 80;
+constexpr std::size_t max_run_depth = 8;
+constexpr std::size_t max_source_line = 1000;  // bytes of one source line
+// The tables hold lines 0..5000 and the loader looks for "<END>" up to line
+// 4999, so a page has at most 4999 lines before it.
+constexpr std::size_t max_page_lines = 4999;
 
 // One decoded source character and the column it stands in.
 struct SourceChar {
@@ -111,22 +119,38 @@ struct Cell {
     int style;
 };
 
-// Reads a decimal number of 1..3 digits from chars[i..]; returns -1 if none.
-int read_number(const std::vector<SourceChar>& chars, std::size_t& i) {
+// Reads a decimal number from chars[i..] into digits and returns its value,
+// saturated at 1000000 so that any length of digits is safe; -1 if none.
+int read_number(const std::vector<SourceChar>& chars, std::size_t& i, std::string& digits) {
     int value = -1;
-    int digits = 0;
-    while (i < chars.size() && chars[i].code >= '0' && chars[i].code <= '9' && digits < 3) {
-        value = (value < 0 ? 0 : value * 10) + static_cast<int>(chars[i].code - '0');
+    digits.clear();
+    while (i < chars.size() && chars[i].code >= '0' && chars[i].code <= '9') {
+        value = std::min(1000000, (value < 0 ? 0 : value * 10) + static_cast<int>(chars[i].code - '0'));
+        digits += static_cast<char>(chars[i].code);
         ++i;
-        ++digits;
     }
     return value;
 }
+
+// The markup from chars[from] up to the '}' that closes the run opened there,
+// for messages.
+std::string run_text(const std::vector<SourceChar>& chars, std::size_t from);
 
 std::string ascii_of(const std::vector<SourceChar>& chars, std::size_t from, std::size_t to) {
     std::string s;
     for (std::size_t k = from; k < to && k < chars.size(); ++k) s += utf8_of(chars[k].code);
     return s;
+}
+
+std::string run_text(const std::vector<SourceChar>& chars, std::size_t from) {
+    int depth = 1;
+    std::size_t k = from;
+    for (; k < chars.size() && depth > 0; ++k) {
+        if (chars[k].code == '\\') ++k;
+        else if (chars[k].code == '{') ++depth;
+        else if (chars[k].code == '}') --depth;
+    }
+    return ascii_of(chars, from, depth == 0 ? k - 1 : k);
 }
 
 }  // namespace
@@ -223,12 +247,12 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
         }
         if (kind == '=') {
             ++j;
-            const int value = read_number(chars, j);
+            std::string digits;
+            const int value = read_number(chars, j, digits);
             if (value < 0 || j >= chars.size() || chars[j].code != '}')
                 return fail(column, "unknown markup '" + ascii_of(chars, i, j + 1) +
                                         "': a line code is written {=N} with N 0..8");
-            if (value > 8) return fail(column, "line code " + std::to_string(value) +
-                                                   " outside 0..8");
+            if (value > 8) return fail(column, "line code " + digits + " outside 0..8");
             if (line_code != 0) return fail(column, "the line code is given twice on this line");
             line_code = static_cast<char>('0' + value);
             i = j + 1;
@@ -258,6 +282,28 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
         }
         if (kind == '@')
             return fail(column, "a directive {@...} must stand alone on its line");
+        if (runs.size() >= max_run_depth)
+            return fail(column, "runs nest at most " + std::to_string(max_run_depth) + " deep");
+        if (kind == '?') {
+            // {?claim:words}: a run that keeps the colour and style and stops the
+            // build unless the claim holds.
+            std::size_t colon = j + 1;
+            while (colon < chars.size() && chars[colon].code != ':' && chars[colon].code != '}' &&
+                   chars[colon].code != '{')
+                ++colon;
+            if (colon >= chars.size() || chars[colon].code != ':')
+                return fail(column, "a claim is written {?NAME op VALUE:words}");
+            const std::string text = ascii_of(chars, j + 1, colon);
+            Claim claim;
+            std::string why;
+            if (!parse_claim(text, claim, why)) return fail(column, why);
+            if (!check_claim(claim, context.variable, why))
+                return fail(column, "the page claims '" + text + "' (\"" +
+                                        run_text(chars, colon + 1) + "\"): " + why);
+            runs.push_back({colour, style, column});
+            i = colon + 1;
+            continue;
+        }
 
         // Attributes: c<colour> and s<style>, separated by spaces or commas, then ':'.
         int new_colour = colour;
@@ -282,19 +328,19 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             }
             const int attr_column = chars[j].column;
             ++j;
-            const int value = read_number(chars, j);
+            std::string digits;
+            const int value = read_number(chars, j, digits);
             if (value < 0)
                 return fail(attr_column, std::string("'") + static_cast<char>(a) +
                                              "' needs a number after it");
             if (a == 'c') {
                 if (value < 1 || value > 31)
-                    return fail(attr_column,
-                                "colour " + std::to_string(value) + " outside 1..31");
+                    return fail(attr_column, "colour " + digits + " outside 1..31");
                 new_colour = value;
             } else {
                 if (value < 1 || value > 2)
-                    return fail(attr_column, "style " + std::to_string(value) +
-                                                 " outside 1..2 (1 heavy, 2 thin)");
+                    return fail(attr_column,
+                                "style " + digits + " outside 1..2 (1 heavy, 2 thin)");
                 new_style = value;
             }
             any = true;
@@ -317,6 +363,11 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
         return fail(cell_columns[text_columns],
                     "the text is " + std::to_string(cells.size()) +
                         " characters wide; the text area shows 80");
+
+    const int band = line_code ? line_code - '0' : 0;
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        if (!legible_on_band(band, cells[k].byte, cells[k].colour))
+            return fail(cell_columns[k], band_clash_message(band, cells[k].colour));
 
     out.text.clear();
     out.colours.assign(text_columns, '1');
@@ -354,6 +405,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
                                   const PageContext& context) {
     ConvertedPage page;
     page.lines.push_back(blank_page_line());
+    page.source_lines.push_back(0);
     if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
 
     std::vector<std::string_view> file_lines;
@@ -367,8 +419,24 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
         start = end + 1;
     }
 
+    auto too_long = [&](int line_number) {
+        page.errors.push_back({file, line_number, 1,
+                               "the page runs past " + std::to_string(max_page_lines) +
+                                   " lines, the most the issue's tables hold"});
+    };
     for (std::size_t n = 0; n < file_lines.size(); ++n) {
         const int line_number = static_cast<int>(n) + 1;
+        if (file_lines[n].size() > max_source_line) {
+            page.errors.push_back({file, line_number, static_cast<int>(max_source_line) + 1,
+                                   "line of " + std::to_string(file_lines[n].size()) +
+                                       " bytes; a page source line has at most " +
+                                       std::to_string(max_source_line)});
+            continue;
+        }
+        if (page.lines.size() + page.errors.size() >= max_page_lines) {
+            too_long(line_number);
+            break;
+        }
         const std::string t = trim(file_lines[n]);
         if (is_comment_line(t)) continue;
         if (t.size() >= 2 && t[0] == '{' && t[1] == '@') {
@@ -386,11 +454,16 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
                                            (message.empty() ? "unknown directive" : message)});
                 continue;
             }
+            if (page.lines.size() + generated.size() > max_page_lines) {
+                too_long(line_number);
+                break;
+            }
             for (std::size_t g = 0; g < generated.size(); ++g) {
                 PageLineData out;
                 Diagnostic d;
                 if (convert_markup_line(generated[g], context, file, line_number, out, d)) {
                     page.lines.push_back(out);
+                    page.source_lines.push_back(line_number);
                 } else {
                     d.message = "in line " + std::to_string(g + 1) + " made by {@" + directive +
                                 "}, column " + std::to_string(d.column) + ": " + d.message;
@@ -402,11 +475,13 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
         }
         PageLineData out;
         Diagnostic d;
-        if (convert_markup_line(file_lines[n], context, file, line_number, out, d))
+        if (convert_markup_line(file_lines[n], context, file, line_number, out, d)) {
             page.lines.push_back(out);
-        else
+            page.source_lines.push_back(line_number);
+        } else
             page.errors.push_back(d);
     }
     page.lines.push_back(end_page_line());
+    page.source_lines.push_back(0);
     return page;
 }

@@ -51,6 +51,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
 // A whole page in the tables' form: line 0 blank, the source's lines, the "<END>" line.
 struct ConvertedPage {
     std::vector<PageLineData> lines;  // lines[0..n], lines[n] is the "<END>" line
+    std::vector<int> source_lines;    // the source line each page line comes from (0: frame)
     std::vector<Diagnostic> errors;   // empty when the page is good
     int line_count() const { return static_cast<int>(lines.size()) - 1; }
 };

@@ -1,6 +1,8 @@
 #include "world.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -15,54 +17,25 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            parts.push_back(trim(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(trim(cur));
-    return parts;
-}
-
-bool parse_int(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    std::size_t i = 0;
-    bool negative = false;
-    if (s[0] == '-' || s[0] == '+') {
-        negative = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size()) return false;
-    long value = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        value = value * 10 + (s[i] - '0');
-        if (value > 100000000) return false;
-    }
-    out = static_cast<int>(negative ? -value : value);
-    return true;
-}
-
-// Data lines of a file: (line number, text) without blank and '#' comment lines.
-bool data_lines(const std::string& path, std::vector<std::pair<int, std::string>>& out) {
+// One field of a '|'-separated line and the column where its text starts.
+struct Field {
     std::string text;
-    if (!read_text_file(path, text)) return false;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#') continue;
-        out.emplace_back(n, t);
+    int column = 1;
+};
+
+std::vector<Field> split(const std::string& s, char sep) {
+    std::vector<Field> parts;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t to = s.find(sep, from);
+        if (to == std::string::npos) to = s.size();
+        std::size_t lead = from;
+        while (lead < to && (s[lead] == ' ' || s[lead] == '\t')) ++lead;
+        parts.push_back({trim(s.substr(from, to - from)), static_cast<int>(lead) + 1});
+        if (to == s.size()) break;
+        from = to + 1;
     }
-    return true;
+    return parts;
 }
 
 int days_in_month(int year, int month) {
@@ -73,22 +46,61 @@ int days_in_month(int year, int month) {
 
 }  // namespace
 
-bool read_text_file(const std::string& path, std::string& out) {
+bool parse_number(const std::string& text, long lo, long hi, int& out, std::string& why) {
+    const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (sign >= text.size()) {
+        why = "'" + text + "' is not a whole number";
+        return false;
+    }
+    long value = 0;
+    bool huge = false;
+    for (std::size_t k = sign; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') {
+            why = "'" + text + "' is not a whole number";
+            return false;
+        }
+        if (value > 1000000000L) huge = true;
+        else value = value * 10 + (text[k] - '0');
+    }
+    if (sign && text[0] == '-') value = -value;
+    if (huge || value < lo || value > hi) {
+        why = text + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        errors.push_back({path, 1, 1, "cannot read the file (not a regular file)"});
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > max_input_bytes) {
+        errors.push_back({path, 1, 1, "the file is " + std::to_string(size) +
+                                          " bytes; at most " + std::to_string(max_input_bytes) +
+                                          " are read"});
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     std::ostringstream s;
-    s << in.rdbuf();
+    if (ec || !in || !(s << in.rdbuf())) {
+        errors.push_back({path, 1, 1, "cannot read the file"});
+        return false;
+    }
     out = s.str();
     return true;
 }
 
 bool parse_date(const std::string& text, Date& out) {
     if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
-    int d = 0, m = 0, y = 0;
-    if (!parse_int(text.substr(0, 2), d) || !parse_int(text.substr(3, 2), m) ||
-        !parse_int(text.substr(6, 4), y))
-        return false;
-    if (m < 1 || m > 12 || d < 1 || d > days_in_month(y, m) || y < 1980) return false;
+    for (std::size_t k : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+    const int d = std::stoi(text.substr(0, 2)), m = std::stoi(text.substr(3, 2)),
+              y = std::stoi(text.substr(6, 4));
+    if (m < 1 || m > 12 || d < 1 || y < 1980 || y > 2100 || d > days_in_month(y, m)) return false;
     out = y * 10000 + m * 100 + d;
     return true;
 }
@@ -97,6 +109,32 @@ std::string format_date(Date d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d % 100, (d / 100) % 100, d / 10000);
     return buf;
+}
+
+Date next_day(Date d) {
+    int y = d / 10000, m = (d / 100) % 100, day = d % 100 + 1;
+    if (day > days_in_month(y, m)) {
+        day = 1;
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    return y * 10000 + m * 100 + day;
+}
+
+int days_from(Date a, Date b) {
+    // Days since a fixed epoch (the civil-from-days inverse, Gregorian calendar).
+    auto serial = [](Date d) {
+        int y = d / 10000, m = (d / 100) % 100;
+        const int day = d % 100;
+        if (m <= 2) {
+            --y;
+            m += 12;
+        }
+        return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + day;
+    };
+    return serial(b) - serial(a);
 }
 
 const ReleaseType* Rules::find_type(const std::string& key) const {
@@ -116,17 +154,32 @@ const Group* World::find_group(const std::string& name) const {
     return nullptr;
 }
 
-// The file's data lines, or an error naming the file when it cannot be read.
-bool read_data_file(const std::string& path, std::vector<std::pair<int, std::string>>& lines,
+bool read_data_file(const std::string& path, std::vector<DataLine>& lines,
                     std::vector<Diagnostic>& errors) {
-    if (data_lines(path, lines)) return true;
-    errors.push_back({path, 0, 0, "cannot read the file"});
-    return false;
+    std::string text;
+    if (!read_input_file(path, text, errors)) return false;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    bool ok = true;
+    while (std::getline(in, line)) {
+        ++n;
+        if (line.size() > max_data_line) {
+            errors.push_back({path, n, static_cast<int>(max_data_line) + 1,
+                              "line of " + std::to_string(line.size()) + " characters; at most " +
+                                  std::to_string(max_data_line)});
+            ok = false;
+            continue;
+        }
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        lines.push_back({n, t});
+    }
+    return ok;
 }
 
-bool read_key_values(const std::string& path, std::map<std::string, std::string>& out,
-                     std::vector<Diagnostic>& errors) {
-    std::vector<std::pair<int, std::string>> lines;
+bool read_key_values(const std::string& path, KeyValues& out, std::vector<Diagnostic>& errors) {
+    std::vector<DataLine> lines;
     if (!read_data_file(path, lines, errors)) return false;
     bool ok = true;
     for (const auto& [n, t] : lines) {
@@ -137,11 +190,12 @@ bool read_key_values(const std::string& path, std::map<std::string, std::string>
             continue;
         }
         const std::string key = trim(t.substr(0, eq));
-        if (out.count(key)) {
+        if (out.values.count(key)) {
             errors.push_back({path, n, 1, "key '" + key + "' given twice"});
             ok = false;
         }
-        out[key] = trim(t.substr(eq + 1));
+        out.values[key] = trim(t.substr(eq + 1));
+        out.lines[key] = n;
     }
     return ok;
 }
@@ -152,7 +206,7 @@ int release_points(const Rules& rules, const Release& r) {
     if (!type) return 0;
     int points = type->base;
     if (r.internal) {
-        points = points / std::max(1, rules.value("internal_divisor"));
+        points = points / rules.value("internal_divisor");  // at least 1, checked on load
     } else if (r.first) {
         points += type->first_bonus;
     }
@@ -162,8 +216,7 @@ int release_points(const Rules& rules, const Release& r) {
 }
 
 void score_releases(World& world) {
-    // The first good (not nuked, not internal) release of each title in each type,
-    // by date and, on the same day, by order in releases.txt.
+    // By date and, on the same day, by order in releases.txt.
     std::vector<std::size_t> order(world.releases.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -173,7 +226,8 @@ void score_releases(World& world) {
     for (std::size_t i : order) {
         Release& r = world.releases[i];
         r.first = false;
-        if (r.nuked || r.internal) continue;
+        const ReleaseType* type = world.rules.find_type(r.type);
+        if (r.nuked || r.internal || (type && type->never_first)) continue;
         if (seen.insert({r.title, r.type}).second) r.first = true;
     }
     for (Release& r : world.releases) r.points = release_points(world.rules, r);
@@ -181,15 +235,38 @@ void score_releases(World& world) {
 
 namespace {
 
+// Collects the errors of one file; `number` and `date` read a field in range.
+struct FileCheck {
+    const std::string& path;
+    std::vector<Diagnostic>& errors;
+    bool ok = true;
+
+    void bad(int line, int column, const std::string& message) {
+        errors.push_back({path, line, column, message});
+        ok = false;
+    }
+    bool number(int line, const Field& f, long lo, long hi, int& out) {
+        std::string why;
+        if (parse_number(f.text, lo, hi, out, why)) return true;
+        bad(line, f.column, why);
+        return false;
+    }
+};
+
 bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/issue.txt";
-    if (!read_key_values(path, world.issue, errors)) return false;
-    bool ok = true;
+    KeyValues kv;
+    if (!read_key_values(path, kv, errors)) return false;
+    world.issue = kv.values;
+    FileCheck check{path, errors};
     auto date = [&](const char* key, Date& out) {
-        auto it = world.issue.find(key);
-        if (it == world.issue.end() || !parse_date(it->second, out)) {
-            errors.push_back({path, 0, 0, std::string("needs '") + key + " = dd-mm-yyyy'"});
-            ok = false;
+        auto it = kv.values.find(key);
+        if (it == kv.values.end()) {
+            check.bad(1, 1, std::string("needs '") + key + " = dd-mm-yyyy'");
+        } else if (!parse_date(it->second, out)) {
+            const int line = kv.lines[key];
+            check.bad(line, 1, std::string("bad date '") + it->second + "' for " + key +
+                                   " (dd-mm-yyyy)");
         }
     };
     date("month_start", world.month.first);
@@ -197,139 +274,175 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
     date("previous_month_start", world.previous_month.first);
     date("previous_month_end", world.previous_month.last);
     date("year_start", world.year.first);
+    date("first_issue", world.first_issue);
+    if (!check.ok) return false;
     world.year.last = world.month.last;
     world.previous_year = {world.year.first, world.previous_month.last};
-    return ok;
+    auto order = [&](Date a, Date b, const char* a_key, const char* b_key) {
+        if (a <= b) return;
+        check.bad(kv.lines[b_key], 1, std::string(b_key) + " lies before " + a_key);
+    };
+    order(world.month.first, world.month.last, "month_start", "month_end");
+    order(world.previous_month.first, world.previous_month.last, "previous_month_start",
+          "previous_month_end");
+    order(world.year.first, world.previous_month.first, "year_start", "previous_month_start");
+    order(world.previous_month.last, world.month.first, "previous_month_end", "month_start");
+    order(world.first_issue, world.year.first, "first_issue", "year_start");
+    return check.ok;
 }
 
 bool load_groups(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/groups.txt";
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<DataLine> lines;
     if (!read_data_file(path, lines, errors)) return false;
-    bool ok = true;
+    FileCheck check{path, errors};
     for (const auto& [n, t] : lines) {
         const auto f = split(t, '|');
         Group g;
-        if (f.size() != 4 || f[0].empty() || !parse_int(f[1], g.founded) ||
-            !parse_int(f[2], g.history_points) || !parse_int(f[3], g.history_releases)) {
-            errors.push_back({path, n, 1,
-                              "expected 'NAME | founded | points before | releases before'"});
-            ok = false;
+        if (f.size() != 4 || f[0].text.empty()) {
+            check.bad(n, 1, "expected 'NAME | founded | points before | releases before'");
             continue;
         }
-        g.name = f[0];
-        if (g.name.size() > 20) {
-            errors.push_back({path, n, 1, "group name longer than 20 characters"});
-            ok = false;
-        }
+        if (!check.number(n, f[1], 1970, 2100, g.founded) ||
+            !check.number(n, f[2], -1000000, 10000000, g.history_points) ||
+            !check.number(n, f[3], 0, 1000000, g.history_releases))
+            continue;
+        g.name = f[0].text;
+        if (g.name.size() > 20) check.bad(n, f[0].column, "group name longer than 20 characters");
         for (char c : g.name) {
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
-                errors.push_back({path, n, 1, "group names are plain ASCII"});
-                ok = false;
+                check.bad(n, f[0].column, "group names are plain ASCII");
                 break;
             }
         }
-        if (world.find_group(g.name)) {
-            errors.push_back({path, n, 1, "group '" + g.name + "' listed twice"});
-            ok = false;
-        }
+        if (world.find_group(g.name)) check.bad(n, f[0].column, "group '" + g.name + "' listed twice");
         world.groups.push_back(g);
     }
-    return ok;
+    return check.ok;
 }
+
+// The named values of the points system and the range each may take.
+struct ValueRange {
+    const char* key;
+    long lo, hi;
+};
+constexpr ValueRange rule_values[] = {
+    {"disc_bonus", 0, 100},
+    {"proper_bonus", 0, 100},
+    {"internal_divisor", 1, 100},  // internal releases score base / divisor
+    {"nuke_penalty", -100, 0},
+};
 
 bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/rules.txt";
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<DataLine> lines;
     if (!read_data_file(path, lines, errors)) return false;
-    bool ok = true;
+    FileCheck check{path, errors};
     for (const auto& [n, t] : lines) {
         const auto f = split(t, '|');
-        if (f[0] == "type" && f.size() == 6) {
+        if (f[0].text == "type" && f.size() == 6) {
             ReleaseType type;
-            type.key = f[1];
-            if (!parse_int(f[2], type.base) || !parse_int(f[3], type.first_bonus) ||
-                (f[4] != "discs" && f[4] != "-")) {
-                errors.push_back({path, n, 1,
-                                  "expected 'type | KEY | base | first bonus | discs or - | "
-                                  "description'"});
-                ok = false;
+            type.key = f[1].text;
+            if (type.key.empty() || world.rules.find_type(type.key)) {
+                check.bad(n, f[1].column, "release type '" + type.key + "' empty or given twice");
                 continue;
             }
-            type.has_discs = f[4] == "discs";
-            type.description = f[5];
+            if (!check.number(n, f[2], 0, 1000, type.base) ||
+                !check.number(n, f[3], 0, 1000, type.first_bonus))
+                continue;
+            std::istringstream flags(f[4].text);
+            std::string flag;
+            while (flags >> flag) {
+                if (flag == "discs") type.has_discs = true;
+                else if (flag == "never_first") type.never_first = true;
+                else if (flag != "-") check.bad(n, f[4].column, "unknown type flag '" + flag +
+                                                                   "' (discs, never_first or -)");
+            }
+            type.description = f[5].text;
             world.rules.types.push_back(type);
-        } else if (f[0] == "value" && f.size() == 4) {
-            int v = 0;
-            if (!parse_int(f[2], v)) {
-                errors.push_back({path, n, 1, "the value must be a whole number"});
-                ok = false;
+        } else if (f[0].text == "value" && f.size() == 4) {
+            const ValueRange* range = nullptr;
+            for (const ValueRange& r : rule_values)
+                if (f[1].text == r.key) range = &r;
+            if (!range) {
+                check.bad(n, f[1].column, "unknown value '" + f[1].text +
+                                              "' (disc_bonus, proper_bonus, internal_divisor, "
+                                              "nuke_penalty)");
                 continue;
             }
-            world.rules.values[f[1]] = v;
-            world.rules.value_notes[f[1]] = f[3];
+            if (world.rules.values.count(range->key)) {
+                check.bad(n, f[1].column, std::string("value '") + range->key + "' given twice");
+                continue;
+            }
+            int v = 0;
+            if (!check.number(n, f[2], range->lo, range->hi, v)) continue;
+            world.rules.values[range->key] = v;
+            world.rules.value_notes[range->key] = f[3].text;
         } else {
-            errors.push_back({path, n, 1, "expected a 'type | ...' or 'value | ...' line"});
-            ok = false;
+            check.bad(n, 1, "expected a 'type | ...' or 'value | ...' line");
         }
     }
-    for (const char* key : {"disc_bonus", "nuke_penalty", "proper_bonus", "internal_divisor"}) {
-        if (!world.rules.values.count(key)) {
-            errors.push_back({path, 0, 0, std::string("needs 'value | ") + key + " | ...'"});
-            ok = false;
-        }
-    }
-    return ok;
+    const int last = lines.empty() ? 1 : lines.back().line;
+    for (const ValueRange& r : rule_values)
+        if (!world.rules.values.count(r.key))
+            check.bad(last, 1, std::string("needs 'value | ") + r.key + " | ...'");
+    if (world.rules.types.empty()) check.bad(last, 1, "needs at least one 'type | ...' line");
+    return check.ok;
 }
 
 bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/releases.txt";
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<DataLine> lines;
     if (!read_data_file(path, lines, errors)) return false;
-    bool ok = true;
-    auto bad = [&](int n, const std::string& m) {
-        errors.push_back({path, n, 1, m});
-        ok = false;
-    };
+    FileCheck check{path, errors};
     for (const auto& [n, t] : lines) {
         const auto f = split(t, '|');
         if (f.size() != 5) {
-            bad(n, "expected 'dd-mm-yyyy | GROUP | TYPE | Title | flags'");
+            check.bad(n, 1, "expected 'dd-mm-yyyy | GROUP | TYPE | Title | flags'");
             continue;
         }
         Release r;
         r.source_line = n;
-        if (!parse_date(f[0], r.date)) bad(n, "bad date '" + f[0] + "' (dd-mm-yyyy)");
+        if (!parse_date(f[0].text, r.date))
+            check.bad(n, f[0].column, "bad date '" + f[0].text + "' (dd-mm-yyyy)");
         else if (!world.year.contains(r.date))
-            bad(n, "date " + f[0] + " lies outside the year's chart period");
-        r.group = f[1];
-        if (!world.find_group(r.group)) bad(n, "unknown group '" + r.group + "'");
-        r.type = f[2];
+            check.bad(n, f[0].column, "date " + f[0].text + " lies outside the year's chart period");
+        r.group = f[1].text;
+        if (!world.find_group(r.group)) check.bad(n, f[1].column, "unknown group '" + r.group + "'");
+        r.type = f[2].text;
         const ReleaseType* type = world.rules.find_type(r.type);
-        if (!type) bad(n, "unknown release type '" + r.type + "'");
-        r.title = f[3];
-        if (r.title.empty() || r.title.size() > 38) bad(n, "title empty or wider than 38");
+        if (!type) check.bad(n, f[2].column, "unknown release type '" + r.type + "'");
+        r.title = f[3].text;
+        if (r.title.empty() || r.title.size() > 38)
+            check.bad(n, f[3].column, "title empty or wider than 38");
         for (char c : r.title)
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
-                bad(n, "titles are plain ASCII");
+                check.bad(n, f[3].column, "titles are plain ASCII");
                 break;
             }
-        std::istringstream flags(f[4]);
+        std::istringstream flags(f[4].text);
         std::string flag;
         while (flags >> flag) {
-            if (flag == "nuked") r.nuked = true;
-            else if (flag == "proper") r.proper = true;
-            else if (flag == "internal") r.internal = true;
-            else if (flag.rfind("discs=", 0) == 0 && parse_int(flag.substr(6), r.discs) &&
-                     r.discs >= 1 && r.discs <= 9) {
-                if (type && !type->has_discs) bad(n, "discs= only for types with discs");
+            if (flag == "nuked") {
+                r.nuked = true;
+            } else if (flag == "proper") {
+                r.proper = true;
+            } else if (flag == "internal") {
+                r.internal = true;
+            } else if (flag.rfind("discs=", 0) == 0) {
+                std::string why;
+                if (!parse_number(flag.substr(6), 1, 9, r.discs, why))
+                    check.bad(n, f[4].column, "discs: " + why);
+                else if (type && !type->has_discs)
+                    check.bad(n, f[4].column, "discs= only for types with discs");
             } else if (flag != "-") {
-                bad(n, "unknown flag '" + flag + "' (nuked, proper, internal, discs=N)");
+                check.bad(n, f[4].column,
+                          "unknown flag '" + flag + "' (nuked, proper, internal, discs=N)");
             }
         }
         world.releases.push_back(r);
     }
-    return ok;
+    return check.ok;
 }
 
 }  // namespace

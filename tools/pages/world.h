@@ -12,6 +12,8 @@
 using Date = int;
 bool parse_date(const std::string& text, Date& out);  // "dd-mm-yyyy"
 std::string format_date(Date d);                      // "dd-mm-yyyy"
+Date next_day(Date d);
+int days_from(Date a, Date b);  // b - a in days
 
 struct Group {
     std::string name;
@@ -40,6 +42,7 @@ struct ReleaseType {
     int base = 0;             // points of a release of this type
     int first_bonus = 0;      // extra points for the first good release of a title
     bool has_discs = false;   // disc bonus applies
+    bool never_first = false; // a release of this type is never a title's first (FIX)
     std::string description;  // for the rules page
 };
 
@@ -60,6 +63,7 @@ struct Period {
 
 struct World {
     std::map<std::string, std::string> issue;  // issue.txt: number, release_date, periods...
+    Date first_issue = 0;                       // issue.txt first_issue: issue 1's release day
     std::vector<Group> groups;                  // in the order of groups.txt
     std::vector<Release> releases;              // in the order of releases.txt
     Rules rules;
@@ -68,16 +72,43 @@ struct World {
 };
 
 // Reads issue.txt, groups.txt, rules.txt and releases.txt from dir, checks them
-// (unknown groups and types, bad dates, titles too wide for the release lists,
-// releases outside the year) and scores the releases. Errors name file and line.
+// (unknown groups and types, bad dates, numbers out of range, titles too wide for
+// the release lists, releases outside the year) and scores the releases. Errors
+// name file, line and column.
 bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& errors);
 
-// The points of one release under the rules, and the "first" flags of all releases.
-// Called by load_world; exposed for the tests.
+// The points of one release under the rules, and the "first" flags of all releases:
+// the first good (not nuked, not internal, not of a never-first type) release of
+// each title in each type. Called by load_world; exposed for the tests.
 void score_releases(World& world);
 int release_points(const Rules& rules, const Release& r);
 
-// Reads a "key = value" file ('#' comment lines); used for issue.txt and credits.txt.
-bool read_key_values(const std::string& path, std::map<std::string, std::string>& out,
-                     std::vector<Diagnostic>& errors);
-bool read_text_file(const std::string& path, std::string& out);
+// The largest input file and the longest line of a data file the tool reads;
+// anything bigger is refused before it is parsed.
+constexpr std::size_t max_input_bytes = 4 << 20;
+constexpr std::size_t max_data_line = 1000;
+
+// One data line of a file without blank and '#' comment lines.
+struct DataLine {
+    int line = 0;  // 1-based
+    std::string text;
+};
+
+// Reads path whole; false with an error (file:1:1) when it cannot be read or is
+// larger than max_input_bytes.
+bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors);
+// The data lines of a file, refusing lines longer than max_data_line.
+bool read_data_file(const std::string& path, std::vector<DataLine>& lines,
+                    std::vector<Diagnostic>& errors);
+
+// A "key = value" file ('#' comment lines); used for issue.txt, credits.txt and
+// the music facts. `lines` gets the line of each key, for messages.
+struct KeyValues {
+    std::map<std::string, std::string> values;
+    std::map<std::string, int> lines;
+};
+bool read_key_values(const std::string& path, KeyValues& out, std::vector<Diagnostic>& errors);
+
+// Whole number in lo..hi; false with a message ("'x' is not a whole number",
+// "12 outside 0..9") otherwise.
+bool parse_number(const std::string& text, long lo, long hi, int& out, std::string& why);

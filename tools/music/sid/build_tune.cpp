@@ -7,15 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "credits.h"
 #include "psid.h"
+#include "tool_io.h"
 
 namespace {
-
-void write_text_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 std::string shell_quote(const std::string& s) {
     std::string q = "'";
@@ -42,7 +38,7 @@ std::string top_source(const CompiledTune& t, const std::string& player, const s
 
 std::map<std::string, unsigned> read_symbols(const std::string& path) {
     std::map<std::string, unsigned> syms;
-    std::istringstream in(read_text_file(path));
+    std::istringstream in(music_io::read_file(path));
     std::string name, eq, value;
     std::string line;
     while (std::getline(in, line)) {
@@ -53,69 +49,43 @@ std::map<std::string, unsigned> read_symbols(const std::string& path) {
     return syms;
 }
 
-const std::string& credit(const std::map<std::string, std::string>& credits, const std::string& key) {
-    auto it = credits.find(key);
-    if (it == credits.end()) throw std::runtime_error("credits.txt has no " + key);
-    return it->second;
-}
-
 }  // namespace
 
-std::string read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<uint8_t> read_binary_file(const std::string& path) {
-    std::string s = read_text_file(path);
+    const std::string s = music_io::read_file(path, std::size_t(1) << 28);
     return {s.begin(), s.end()};
 }
 
-std::map<std::string, std::string> read_credits(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    auto trim = [](std::string s) {
-        auto a = s.find_first_not_of(" \t\r");
-        auto b = s.find_last_not_of(" \t\r");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    while (std::getline(in, line)) {
-        line = trim(line);
-        auto eq = line.find('=');
-        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
-        out[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
-    return out;
-}
-
 BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
-                     const std::string& source_name, const std::map<std::string, std::string>& credits) {
+                     const std::string& source_name, const music_io::Credits& credits) {
     BuiltTune b;
     b.tune = compile_tune(source_text, source_name);
+    const std::string title_at = music_io::place(source_name, b.tune.title_line, b.tune.title_column);
+    PsidHeader h;
+    h.name = music_io::credit(credits, b.tune.credit_key, title_at);
+    h.author = music_io::credit(credits, "composer", title_at) + " (" +
+               music_io::credit(credits, "composer_handle", title_at) + ")";
+    if (h.name.size() > 32 || h.author.size() > 32)
+        throw std::runtime_error(title_at + ": the title or author from the credits is longer than 32 bytes");
     const std::string dir = how.work_dir + "/";
-    write_text_file(dir + "tune_data.asm", b.tune.data_asm);
-    write_text_file(dir + "top.asm", top_source(b.tune, how.player_asm, dir + "tune_data.asm"));
+    music_io::write_file(dir + "tune_data.asm", b.tune.data_asm);
+    music_io::write_file(dir + "top.asm", top_source(b.tune, how.player_asm, dir + "tune_data.asm"));
     std::string cmd = "cd " + shell_quote(how.work_dir) + " && " + shell_quote(how.acme) +
                       " -f cbm -o tune.prg -l symbols.txt top.asm";
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error(source_name + ": acme failed");
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error(title_at + ": the assembler refused the tune");
     auto syms = read_symbols(dir + "symbols.txt");
     b.init = static_cast<uint16_t>(syms.at(b.tune.irq ? "init_irq" : "init"));
     b.play = b.tune.irq ? 0 : static_cast<uint16_t>(syms.at("play"));
     b.end = static_cast<uint16_t>(syms.at("tune_end"));
     if (b.end < b.tune.load || (b.tune.load < 0xe000 && b.end > 0xd000))
-        throw std::runtime_error(source_name + ": the tune runs into the I/O area or past $ffff");
+        throw std::runtime_error(music_io::place(source_name, b.tune.load_line, b.tune.load_column) +
+                                 ": the tune runs into the I/O area or past $ffff");
 
-    PsidHeader h;
     h.init = b.init;
     h.play = b.play;
     h.songs = static_cast<uint16_t>(b.tune.songs.size());
-    h.speed = b.tune.irq ? (1u << h.songs) - 1 : 0;  // the handler runs off CIA 1
-    h.name = credit(credits, b.tune.credit_key);
-    h.author = credit(credits, "composer") + " (" + credit(credits, "composer_handle") + ")";
+    // The handler runs off CIA 1: one speed bit per song, 32 songs at most.
+    h.speed = !b.tune.irq ? 0 : h.songs >= 32 ? 0xffffffffu : (1u << h.songs) - 1;
     h.released = b.tune.released;
     b.psid = make_psid(h, read_binary_file(dir + "tune.prg"));
     return b;

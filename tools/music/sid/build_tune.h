@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "credits.h"
 #include "tune_source.h"
 
 struct TuneBuild {
@@ -21,12 +22,9 @@ struct BuiltTune {
     uint16_t init = 0, play = 0, end = 0;  // play 0 for an interrupt-driven tune
 };
 
-// key = value lines; '#' starts a comment line.
-std::map<std::string, std::string> read_credits(const std::string& text);
-
-// Throws std::runtime_error on a bad source, a failed assembly or a missing credit.
+// Throws std::runtime_error "NAME:LINE:COLUMN: ..." on a bad source, a
+// failed assembly or a missing credit.
 BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
-                     const std::string& source_name, const std::map<std::string, std::string>& credits);
+                     const std::string& source_name, const music_io::Credits& credits);
 
-std::string read_text_file(const std::string& path);
 std::vector<uint8_t> read_binary_file(const std::string& path);

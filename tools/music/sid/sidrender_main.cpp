@@ -1,6 +1,7 @@
 // veldrane_sidrender: renders PSID files and prints their levels.
 //   veldrane_sidrender [--seconds N] [--song N] [--wav DIR] FILE.sid...
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -16,13 +17,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--seconds" && i + 1 < argc) seconds = std::stod(argv[++i]);
-        else if (a == "--song" && i + 1 < argc) song = std::stoi(argv[++i]);
+        if (a == "--seconds" && i + 1 < argc) seconds = std::strtod(argv[++i], nullptr);
+        else if (a == "--song" && i + 1 < argc) song = std::atoi(argv[++i]);
         else if (a == "--wav" && i + 1 < argc) wav_dir = argv[++i];
         else files.push_back(a);
     }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: veldrane_sidrender [--seconds N] [--song N] [--wav DIR] FILE.sid...\n");
+    if (files.empty() || !(seconds > 0 && seconds <= 3600) || song < 1 || song > 256) {
+        std::fprintf(stderr, "usage: veldrane_sidrender [--seconds 0..3600] [--song 1..256] [--wav DIR] FILE.sid...\n");
         return 2;
     }
     try {

@@ -1,16 +1,19 @@
 // veldrane_sidtune: builds PSID files from tune sources.
 //   veldrane_sidtune --player player.asm --credits credits.txt [--acme PATH]
 //                    [--work DIR] SOURCE.txt OUT.sid [SOURCE.txt OUT.sid ...]
-// Prints each tune's addresses, size and song lengths.
+// Prints each tune's addresses, size and song lengths. A bad source gives one
+// message "FILE:LINE:COLUMN: what is wrong" and exit code 1; every output is
+// written whole or not at all.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "build_tune.h"
+#include "credits.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -47,13 +50,10 @@ int run(int argc, char** argv) {
         how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
     std::filesystem::create_directories(how.work_dir);
     how.work_dir = std::filesystem::absolute(how.work_dir).string();
-    auto credits = read_credits(read_text_file(credits_path));
+    const auto credits = music_io::parse_credits(music_io::read_file(credits_path), music_io::base_name(credits_path));
     for (std::size_t i = 0; i < files.size(); i += 2) {
-        BuiltTune b = build_tune(how, read_text_file(files[i]),
-                                 std::filesystem::path(files[i]).filename().string(), credits);
-        std::ofstream out(files[i + 1], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(b.psid.data()), static_cast<std::streamsize>(b.psid.size()));
-        if (!out) throw std::runtime_error("cannot write " + files[i + 1]);
+        BuiltTune b = build_tune(how, music_io::read_file(files[i]), music_io::base_name(files[i]), credits);
+        music_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
         report(files[i + 1], b);
     }
     return 0;

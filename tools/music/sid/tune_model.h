@@ -22,6 +22,7 @@ struct Instrument {
     int flags = 2;  // hard restart unless "legato"
     int filter = 0;
     std::string filter_name;
+    int filter_line = 0, filter_column = 0;  // where filter_name is written
     std::vector<WaveRow> wave;
     int loop = -1;  // -1: hold the last row
     int line = 0;

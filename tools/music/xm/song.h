@@ -12,6 +12,18 @@ namespace xmt {
 
 constexpr int kNoteOff = 97;  // XM key-off; notes 1..96 are C-0..B-7
 
+// Limits of a source, checked as it is read, before anything is built.
+constexpr int kMaxRows = 256;        // rows per pattern, so per track
+constexpr int kMaxPatterns = 256;
+constexpr int kMaxOrders = 256;
+constexpr int kMaxGroupDepth = 16;   // "{ { ... } }" nesting
+
+// Where a statement or word stands in its source, 1-based.
+struct Place {
+  int line = 1;
+  int column = 1;
+};
+
 // One cell as stored in the XM file. Zero fields are empty.
 struct Cell {
   int note = 0;        // 0 none, 1..96, 97 key-off
@@ -57,6 +69,11 @@ struct Song {
   std::string title_key;       // credits key for the module name
   std::string tracker_key;     // credits key for the tracker-name field
   std::vector<std::string> messages;  // text for the names of unused instrument slots
+  Place title_place, tracker_place;   // of the keys, for messages about the credits
+  std::vector<Place> message_places;
+  std::string style;           // the source's own description, for the music article
+  int beat_rows = 4;           // rows per beat of the song's rhythm
+  int bar_rows = 16;           // rows per bar
   int channels = 4;
   int tempo = 6;
   int bpm = 125;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -42,11 +44,10 @@ void harmonic(const std::string& wave, int k, double duty, const Instrument& ins
   else if (wave == "triangle") amp = k % 2 ? ((k / 2) % 2 ? -1 : 1) / (kk * kk) : 0;
   else if (wave == "soft") amp = 1 / std::pow(kk, 1.6);  // a mellow saw for pads
   else if (wave == "organ") amp = k <= static_cast<int>(ins.harmonics.size()) ? ins.harmonics[k - 1] : 0;
-  else if (wave == "pulse" || wave == "pwm") {
-    // Fourier series of a pulse of width `duty`: cosines centred on the pulse.
+  else {  // pulse and pwm: the Fourier series of a pulse of width `duty`, cosines centred on it
     amp = 2 / (kPi * kk) * std::sin(kPi * kk * duty);
     phase = 0.25 - kk * duty / 2;
-  } else throw std::runtime_error("instrument " + std::to_string(ins.number) + ": unknown wave '" + wave + "'");
+  }
 }
 
 // One oscillator of `cycles` whole periods over `length` frames, band-limited
@@ -71,14 +72,6 @@ void add_oscillator(const Instrument& ins, double cycles, int top, double level,
   }
 }
 
-int power_of_two(double v, const Instrument& ins, const char* key) {
-  const int n = static_cast<int>(v);
-  if (n < 8 || n > 1024 || (n & (n - 1)) != 0)
-    throw std::runtime_error("instrument " + std::to_string(ins.number) + ": " + key +
-                             " must be a power of two from 8 to 1024");
-  return n;
-}
-
 // Sets relative note and finetune so that note `base` plays the sample at `rate` Hz.
 void tune(Sample& s, double rate, int base) {
   const double semis = 12 * std::log2(rate / 8363.0) + kC4 - base;
@@ -91,34 +84,33 @@ void tune(Sample& s, double rate, int base) {
 }
 
 // Frequency ratios of the chord a pad sample holds, in just intonation so
-// that every tone fits a whole number of cycles into the loop.
-std::vector<double> chord_ratios(const Instrument& ins) {
-  const int kind = static_cast<int>(param(ins, "chord", 0));
-  switch (kind) {
-    case 0: return {1};
-    case 1: return {1, 5.0 / 4, 3.0 / 2};               // major
-    case 2: return {1, 6.0 / 5, 3.0 / 2};               // minor
-    case 3: return {1, 5.0 / 4, 3.0 / 2, 15.0 / 8};     // major seventh
-    case 4: return {1, 6.0 / 5, 3.0 / 2, 9.0 / 5};      // minor seventh
-    case 5: return {1, 9.0 / 8, 3.0 / 2};               // sus2
-    case 6: return {1, 3.0 / 2, 2};                     // fifth and octave
-    default: throw std::runtime_error("instrument " + std::to_string(ins.number) + ": chord is 0..6");
+// that every tone fits a whole number of cycles into the loop: {p, q} is p/q.
+struct Ratio {
+  int p, q;
+};
+std::vector<Ratio> chord_ratios(const Instrument& ins) {
+  switch (static_cast<int>(param(ins, "chord", 0))) {
+    case 1: return {{1, 1}, {5, 4}, {3, 2}};            // major
+    case 2: return {{1, 1}, {6, 5}, {3, 2}};            // minor
+    case 3: return {{1, 1}, {5, 4}, {3, 2}, {15, 8}};   // major seventh
+    case 4: return {{1, 1}, {6, 5}, {3, 2}, {9, 5}};    // minor seventh
+    case 5: return {{1, 1}, {9, 8}, {3, 2}};            // sus2
+    case 6: return {{1, 1}, {3, 2}, {2, 1}};            // fifth and octave
+    default: return {{1, 1}};
   }
 }
 
 std::vector<double> tonal(const Instrument& ins, Sample& s) {
-  const int cycle = power_of_two(param(ins, "cycle", 64), ins, "cycle");
+  const int cycle = static_cast<int>(param(ins, "cycle", 64));
   const int cycles = static_cast<int>(param(ins, "cycles", 1));
   const int top = std::min(static_cast<int>(param(ins, "bright", cycle / 4)), cycle / 2 - 1);
   std::vector<double> out(static_cast<std::size_t>(cycle * cycles), 0.0);
   // Voices: one in tune, pairs spread by `detune` whole cycles over the loop.
   const int voices = static_cast<int>(param(ins, "voices", 1));
   const double detune = param(ins, "detune", 1);
-  for (double ratio : chord_ratios(ins)) {
-    const double tone = cycles * ratio;
-    if (tone != std::floor(tone))
-      throw std::runtime_error("instrument " + std::to_string(ins.number) +
-                               ": cycles must make every chord tone a whole number of cycles");
+  for (const Ratio& rq : chord_ratios(ins)) {
+    const double ratio = static_cast<double>(rq.p) / rq.q;
+    const double tone = std::round(cycles * ratio);  // whole, as recipe_problem checks
     add_oscillator(ins, tone, static_cast<int>(top / ratio), 1.0, out);
     for (int v = 1; v < voices; ++v) {
       const double spread = detune * ((v + 1) / 2) * (v % 2 ? 1 : -1);
@@ -188,24 +180,86 @@ bool is_drum(const std::string& wave) {
   return wave == "kick" || wave == "snare" || wave == "hat" || wave == "noise";
 }
 
-// A misspelt setting would otherwise be ignored without a word.
-void check_settings(const Instrument& ins) {
-  static const std::vector<std::string> kTonal = {"cycle", "cycles", "bright", "voices", "detune", "octave",
-                                                  "chord", "duty", "depth", "sweeps", "gain"};
-  static const std::vector<std::string> kDrum = {"rate", "length", "decay", "seed", "tone", "start", "end",
-                                                 "drop", "click", "pitch", "body", "bodydecay", "loop",
-                                                 "base", "gain"};
-  const auto& known = is_drum(ins.wave) ? kDrum : kTonal;
-  for (const auto& [key, value] : ins.params)
-    if (std::find(known.begin(), known.end(), key) == known.end())
-      throw std::runtime_error("instrument " + std::to_string(ins.number) + ": '" + key +
-                               "' is not a setting of wave " + ins.wave);
+struct Setting {
+  const char* key;
+  double lo, hi;
+  bool whole;  // an integer
+};
+
+// Every setting a wave takes, with the range that makes a sound.
+constexpr Setting kTonal[] = {
+    {"cycle", 8, 1024, true}, {"cycles", 1, 256, true}, {"bright", 1, 511, true},
+    {"voices", 1, 9, true},   {"detune", 0, 16, true},  {"octave", 0, 1, false},
+    {"chord", 0, 6, true},    {"duty", 0.01, 0.99, false}, {"depth", 0, 1, false},
+    {"sweeps", 1, 64, true},  {"gain", 0.01, 1, false}};
+constexpr Setting kDrum[] = {
+    {"rate", 4000, 48000, true},   {"length", 0.001, 2, false}, {"decay", 0.0001, 10, false},
+    {"seed", 1, 4294967295.0, true}, {"tone", 0, 1, false},     {"start", 1, 20000, false},
+    {"end", 1, 20000, false},      {"drop", 0.0001, 10, false}, {"click", 0, 1, false},
+    {"pitch", 1, 20000, false},    {"body", 0, 4, false},       {"bodydecay", 0.0001, 10, false},
+    {"loop", 0, 1, true},          {"base", 1, 96, true},       {"gain", 0.01, 1, false}};
+
+// A tonal sample may hold at most this many frames, and making it may take at
+// most this many sine evaluations (frames x harmonics x voices x chord tones).
+constexpr double kMaxLoopFrames = 65536;
+constexpr double kMaxSineCalls = 2e7;
+
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+std::string instrument_error(const Instrument& ins, const std::string& what) {
+  return "instrument " + std::to_string(ins.number) + ": " + what;
 }
 
 }  // namespace
 
+bool is_wave(const std::string& wave) {
+  static const char* kWaves[] = {"sine", "triangle", "saw", "square", "pulse", "pwm", "soft", "organ"};
+  return is_drum(wave) || std::find(std::begin(kWaves), std::end(kWaves), wave) != std::end(kWaves);
+}
+
+std::string setting_problem(const std::string& wave, const std::string& key, double value) {
+  const bool drum = is_drum(wave);
+  const Setting* begin = drum ? std::begin(kDrum) : std::begin(kTonal);
+  const Setting* end = drum ? std::end(kDrum) : std::end(kTonal);
+  const Setting* s = std::find_if(begin, end, [&](const Setting& x) { return key == x.key; });
+  if (s == end) return "'" + key + "' is not a setting of wave " + wave;
+  if (!(value >= s->lo && value <= s->hi))  // false for NaN
+    return key + "=" + number_text(value) + " is outside " + number_text(s->lo) + ".." + number_text(s->hi);
+  if (s->whole && value != std::floor(value)) return key + "=" + number_text(value) + " is not a whole number";
+  const int n = static_cast<int>(value);
+  if (key == "cycle" && (n & (n - 1)) != 0) return "cycle=" + std::to_string(n) + " is not a power of two";
+  return "";
+}
+
+std::string recipe_problem(const Instrument& ins) {
+  if (is_drum(ins.wave)) return "";
+  const double cycle = param(ins, "cycle", 64), cycles = param(ins, "cycles", 1);
+  const double frames = cycle * cycles;
+  if (frames > kMaxLoopFrames)
+    return "cycle x cycles is " + number_text(frames) + " frames, at most " + number_text(kMaxLoopFrames);
+  const std::vector<Ratio> chord = chord_ratios(ins);
+  for (const Ratio& r : chord)
+    if (static_cast<long>(cycles) * r.p % r.q != 0)
+      return "cycles=" + number_text(cycles) + " leaves a chord tone a fraction of a period short (" +
+             std::to_string(r.p) + "/" + std::to_string(r.q) + ")";
+  const double top = std::min(param(ins, "bright", cycle / 4), cycle / 2 - 1);
+  const double calls = frames * top * param(ins, "voices", 1) * static_cast<double>(chord.size()) *
+                       (ins.wave == "pwm" ? 2 : 1);
+  if (calls > kMaxSineCalls)
+    return "this recipe needs " + number_text(calls) + " sine evaluations, at most " + number_text(kMaxSineCalls);
+  return "";
+}
+
 Sample synthesise(const Instrument& ins) {
-  check_settings(ins);
+  if (!is_wave(ins.wave)) throw std::runtime_error(instrument_error(ins, "unknown wave '" + ins.wave + "'"));
+  for (const auto& [key, value] : ins.params)
+    if (const std::string p = setting_problem(ins.wave, key, value); !p.empty())
+      throw std::runtime_error(instrument_error(ins, p));
+  if (const std::string p = recipe_problem(ins); !p.empty()) throw std::runtime_error(instrument_error(ins, p));
   Sample s;
   std::vector<double> v = is_drum(ins.wave) ? drum(ins, s) : tonal(ins, s);
   double peak = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "song.h"
@@ -18,7 +19,16 @@ struct Sample {
   int finetune = 0;     // -128..127, 1/128 semitone
 };
 
-// Throws std::runtime_error for an unknown wave kind or a bad setting.
+// Throws std::runtime_error for an unknown wave kind or a bad setting; the
+// parser checks both with the functions below first, where it knows the line.
 Sample synthesise(const Instrument& ins);
+
+bool is_wave(const std::string& wave);
+// Why a wave setting is wrong, "" when it is fine: not a setting of that
+// wave, or a value out of its range (NaN and infinity never are in range).
+std::string setting_problem(const std::string& wave, const std::string& key, double value);
+// Why a whole recipe cannot be made, "" when it can: chord tones that do not
+// fit the loop, or a sample too long or too costly to compute.
+std::string recipe_problem(const Instrument& ins);
 
 }  // namespace xmt

@@ -1,5 +1,6 @@
 #include "xm_write.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "synth.h"
@@ -26,20 +27,26 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
   return s;
 }
 
-std::string expand_message(const std::string& m, const Song& song, const Credits& credits) {
-  std::string s = replace_all(m, "$title", credit(credits, song.title_key));
-  s = replace_all(s, "$composer", credit(credits, "composer"));
-  s = replace_all(s, "$handle", credit(credits, "composer_handle"));
+std::string where(const Song& song, const Place& at) {
+  return music_io::place(song.source_name, at.line, at.column);
+}
+
+std::string expand_message(std::size_t n, const Song& song, const music_io::Credits& credits) {
+  const std::string at = where(song, song.message_places[n]);
+  std::string s = replace_all(song.messages[n], "$title", music_io::credit(credits, song.title_key, at));
+  s = replace_all(s, "$composer", music_io::credit(credits, "composer", at));
+  s = replace_all(s, "$handle", music_io::credit(credits, "composer_handle", at));
   s = replace_all(s, "$source", song.source_name);
-  if (s.size() > 22) throw std::runtime_error("message \"" + s + "\" is longer than an instrument name (22)");
+  if (s.size() > 22) throw std::runtime_error(at + ": message \"" + s + "\" is longer than an instrument name (22)");
   return s;
 }
 
-void write_header(Out& o, const Song& song, const Credits& credits) {
+void write_header(Out& o, const Song& song, const music_io::Credits& credits) {
   o.text("Extended Module: ", 17);
-  o.text(fixed_width(credit(credits, song.title_key), 20), 20);
+  o.text(fixed_width(music_io::credit(credits, song.title_key, where(song, song.title_place)), 20), 20);
   o.u8(0x1A);
-  const std::string tracker = song.tracker_key.empty() ? "" : credit(credits, song.tracker_key);
+  const std::string tracker =
+      song.tracker_key.empty() ? "" : music_io::credit(credits, song.tracker_key, where(song, song.tracker_place));
   o.text(fixed_width(tracker, 20), 20);
   o.u16(0x0104);
   o.u32(276);  // header size, counted from this field
@@ -150,11 +157,16 @@ std::string fixed_width(const std::string& text, std::size_t width) {
   return s;
 }
 
-std::vector<std::uint8_t> write_xm(const Song& song, const Credits& credits) {
-  if (song.patterns.size() > 256) throw std::runtime_error("more than 256 patterns");
+std::vector<std::uint8_t> write_xm(const Song& song, const music_io::Credits& credits) {
   Out o;
   write_header(o, song, credits);
   for (const Pattern& p : song.patterns) write_pattern(o, p);
+  // Messages go into the slots no instrument uses, except the last one.
+  const std::size_t free_slots = static_cast<std::size_t>(song.instrument_count) - song.instruments.size() -
+                                 (std::any_of(song.instruments.begin(), song.instruments.end(),
+                                              [&](const Instrument& i) { return i.number == song.instrument_count; }) ? 0 : 1);
+  if (song.messages.size() > free_slots)
+    throw std::runtime_error(where(song, song.message_places[free_slots]) + ": no free instrument slot for this message");
   std::size_t next_message = 0;
   for (int n = 1; n <= song.instrument_count; ++n) {
     const Instrument* ins = nullptr;
@@ -166,8 +178,7 @@ std::vector<std::uint8_t> write_xm(const Song& song, const Credits& credits) {
       // The module's own note of where it came from, where a tracker shows it.
       write_empty_instrument(o, "xmt2xm from " + song.source_name);
     } else {
-      const std::string m = next_message < song.messages.size()
-                                ? expand_message(song.messages[next_message++], song, credits) : "";
+      const std::string m = next_message < song.messages.size() ? expand_message(next_message++, song, credits) : "";
       write_empty_instrument(o, m);
     }
   }

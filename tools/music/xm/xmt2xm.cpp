@@ -1,31 +1,15 @@
 // xmt2xm: turns a song written as .xmt text into an XM module.
 //   xmt2xm SOURCE.xmt CREDITS.txt OUT.xm
+// A bad source gives one message "FILE:LINE:COLUMN: what is wrong" and exit
+// code 1; the output is written whole or not at all.
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "credits.h"
+#include "tool_io.h"
 #include "xm_write.h"
 #include "xmt_parse.h"
-
-namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -33,11 +17,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const xmt::Song song = xmt::parse_xmt(read_file(argv[1]), base_name(argv[1]));
-    const auto bytes = xmt::write_xm(song, xmt::parse_credits(read_file(argv[2])));
-    std::ofstream out(argv[3], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), music_io::base_name(argv[1]));
+    const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), music_io::base_name(argv[2]));
+    const auto bytes = xmt::write_xm(song, credits);
+    music_io::write_file(argv[3], std::string(bytes.begin(), bytes.end()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "xmt2xm: %s\n", e.what());
     return 1;

@@ -1,0 +1,21 @@
+#pragma once
+// A key or the left button as the hosts record it, free of any host so the
+// tests can check it. Hosts apply their input events in batches, one batch
+// inside each present, so a switch that goes down and up within one batch
+// would never be seen down: its release waits for the next batch.
+#include <cstdint>
+
+struct Switch {
+    bool down = false;
+    bool pressed = false;          // went down since the previous key query
+    bool went_down = false;        // went down in the current batch
+    bool release_pending = false;  // let go in the same batch
+};
+
+void switch_down(Switch& s);
+void switch_up(Switch& s);
+// At the start of each batch: releases held back from the last one.
+void settle(Switch& s);
+// The key-state word: bit 15 while down, bit 0 when it went down since the
+// previous query. Each query clears bit 0.
+uint16_t switch_query(Switch& s);

@@ -1,0 +1,165 @@
+// The page side of the browser host: full screen and sound at the user's
+// gesture, the message line under the picture, and the page after the run.
+// Browsers allow full screen and sound only after a click or key press.
+
+Module.canvas = document.getElementById("canvas");
+
+// Scaled up, the picture keeps sharp pixels; scaled down, dropping whole rows
+// would cut lines out of the text, so the browser smooths it instead.
+new ResizeObserver(([entry]) => {
+  const scaled_up = entry.contentRect.width * devicePixelRatio >= Module.canvas.width;
+  Module.canvas.style.imageRendering = scaled_up ? "pixelated" : "auto";
+}).observe(Module.canvas);
+
+// The audio streams: one worklet node each, playing what the program's pump
+// pushed and reporting how many frames it has played.
+Module.veldraneAudio = (() => {
+  const RATE = 44100;
+  const processor = `
+    class VeldraneStream extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.chunks = [];      // Int16Array pieces, interleaved
+        this.offset = 0;       // frames of chunks[0] already played
+        this.paused = 1;
+        this.played = 0;
+        this.starved = 0;      // frames of silence while playing, for want of sound
+        this.quanta = 0;
+        this.closed = false;
+        this.port.onmessage = (e) => {
+          const m = e.data;
+          if (m.chunk) this.chunks.push(m.chunk);
+          else if (m.close) this.closed = true;
+          else this.paused = m.paused;
+        };
+      }
+      process(inputs, outputs) {
+        if (this.closed) return false;
+        const out = outputs[0];
+        const channels = out.length;
+        const frames = out[0].length;
+        let i = 0;
+        while (!this.paused && i < frames && this.chunks.length > 0) {
+          const chunk = this.chunks[0];
+          const length = chunk.length / channels;
+          const take = Math.min(frames - i, length - this.offset);
+          for (let c = 0; c < channels; ++c)
+            for (let f = 0; f < take; ++f) out[c][i + f] = chunk[(this.offset + f) * channels + c] / 32768;
+          i += take;
+          this.offset += take;
+          if (this.offset === length) { this.chunks.shift(); this.offset = 0; }
+        }
+        this.played += i;
+        if (!this.paused && this.played > 0) this.starved += frames - i;
+        // Every fourth quantum, about 12 ms: the program's idea of what is heard.
+        if (++this.quanta % 4 === 0) this.port.postMessage({played: this.played, starved: this.starved});
+        return true;
+      }
+    }
+    registerProcessor("veldrane-stream", VeldraneStream);`;
+
+  const streams = new Map();  // id -> {channels, paused, produced, played, waiting, node}
+  let context = null;
+  let ready = false;
+
+  function attach(s) {
+    s.node = new AudioWorkletNode(context, "veldrane-stream",
+                                  {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [s.channels]});
+    s.node.port.onmessage = (e) => { s.played = e.data.played; };
+    s.node.port.postMessage({paused: s.paused});
+    for (const chunk of s.waiting) s.node.port.postMessage({chunk}, [chunk.buffer]);
+    s.waiting = [];
+    s.node.connect(context.destination);
+  }
+
+  return {
+    // At a gesture: the context starts, then every open stream gets its node.
+    // Without Web Audio worklets (an old browser, or a page not served from
+    // https or this machine) the streams stay silent.
+    start(onRunning, onFailed) {
+      if (context) {
+        if (context.state === "suspended") context.resume();
+        return;
+      }
+      try {
+        context = new AudioContext({sampleRate: RATE, latencyHint: "interactive"});
+      } catch (e) {
+        context = null;
+      }
+      if (!context || !context.audioWorklet) {
+        onFailed();
+        return;
+      }
+      context.onstatechange = () => { if (context.state === "running") onRunning(); };
+      if (context.state === "running") onRunning();
+      const url = URL.createObjectURL(new Blob([processor], {type: "text/javascript"}));
+      context.audioWorklet.addModule(url).then(() => {
+        ready = true;
+        for (const s of streams.values()) attach(s);
+      }, onFailed);
+    },
+    open(id, channels) {
+      const s = {channels, paused: 1, produced: 0, played: 0, waiting: [], node: null};
+      streams.set(id, s);
+      if (ready) attach(s);
+    },
+    push(id, samples, frames) {
+      const s = streams.get(id);
+      const chunk = HEAP16.slice(samples >> 1, (samples >> 1) + frames * s.channels);
+      s.produced += frames;
+      if (s.node) s.node.port.postMessage({chunk}, [chunk.buffer]);
+      else s.waiting.push(chunk);
+    },
+    pause(id, paused) {
+      const s = streams.get(id);
+      s.paused = paused;
+      if (s.node) s.node.port.postMessage({paused});
+    },
+    // Produced and not yet heard: what the node holds and the output's own delay.
+    pending(id) {
+      const s = streams.get(id);
+      const delay = context ? Math.round((context.outputLatency || context.baseLatency || 0) * RATE) : 0;
+      return Math.min(s.produced, s.produced - s.played + delay);
+    },
+    close(id) {
+      const s = streams.get(id);
+      if (s.node) {
+        s.node.port.postMessage({close: true});
+        s.node.disconnect();
+      }
+      streams.delete(id);
+    },
+    stop() {
+      if (context) context.close();
+    },
+  };
+})();
+
+Module.veldraneGesture = () => {
+  const stage = document.getElementById("stage");
+  if (!document.fullscreenElement && stage.requestFullscreen) {
+    // In full screen the page may keep Escape for itself (holding it leaves).
+    stage.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock())
+        .catch(() => {});
+  }
+  const hint = document.getElementById("hint");
+  Module.veldraneAudio.start(() => { hint.hidden = true; },
+                             () => { hint.textContent = "this browser plays no sound here"; });
+};
+
+Module.veldraneMessage = (text) => {
+  const line = document.getElementById("message");
+  line.textContent = text;
+  line.hidden = false;
+};
+
+// The run is over: Escape or QUIT (0), or no picture could be shown (-1).
+Module.onExit = (status) => {
+  Module.veldraneAudio.stop();
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  document.getElementById("stage").hidden = true;
+  document.getElementById(status === 0 ? "ended" : "failed").hidden = false;
+};
+
+Module.onAbort = () => Module.onExit(-1);

@@ -1,0 +1,139 @@
+// The page tool refuses bad sources cleanly: each small bad source in
+// bad_sources/ replaces one file of a small good issue (fixtures/world_small,
+// credits_small.txt, facts_small.txt) and must give exactly its message, as
+// file:line:column. NAME--why.txt replaces NAME.txt (issue, groups, rules,
+// releases, credits, facts) or, for page--why.txt, is a page source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "issue_build.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadSource {
+    const char* file;
+    const char* message;  // file:line:column: error: what
+};
+
+const BadSource bad_sources[] = {
+    {"rules--divisor_zero.txt", "rules.txt:5:29: error: 0 outside 1..100"},
+    {"rules--unknown_flag_and_value.txt",
+     "rules.txt:2:24: error: unknown type flag 'shiny' (discs, never_first or -)"},
+    {"groups--negative_releases.txt", "groups.txt:1:22: error: -601 outside 0..1000000"},
+    {"groups--huge_points.txt", "groups.txt:1:16: error: 99999999999 outside -1000000..10000000"},
+    {"issue--bad_date.txt",
+     "issue.txt:5:1: error: bad date '31-02-2010' for month_end (dd-mm-yyyy)"},
+    {"releases--zero_discs.txt", "releases.txt:1:39: error: discs: 0 outside 1..9"},
+    {"releases--huge_discs.txt", "releases.txt:1:39: error: discs: 99999999999 outside 1..9"},
+    {"facts--nan_level.txt", "facts.txt:2:1: error: xm.1.rms_db: 'nan' is not a number in -200..0"},
+    {"facts--wrong_title.txt",
+     "facts.txt:1:1: error: xm.1.title 'Not The Title' is not the title in the credits"},
+    {"facts--unknown_key.txt",
+     "facts.txt:1:1: error: unknown key 'xm.5.title' (xm.1..4.FIELD or sid.1..12.FIELD)"},
+    {"credits--missing_keys.txt", "credits.txt:1:1: error: needs 'composer_handle = ...'"},
+    {"page--huge_rows.txt",
+     "page--huge_rows.txt:1:1: error: {@chart month rows=99999999999}: rows=: 99999999999 "
+     "outside 1..3"},
+    {"page--huge_colour.txt",
+     "page--huge_colour.txt:1:9: error: colour 99999999999999999999 outside 1..31"},
+    {"page--deep_runs.txt", "page--deep_runs.txt:1:33: error: runs nest at most 8 deep"},
+    {"page--banner_colour.txt",
+     "page--banner_colour.txt:1:1: error: {@banner HI colours=1,2,3,4,99}: colours=: one "
+     "colour or five, each 1..31"},
+    {"page--zero_rows.txt",
+     "page--zero_rows.txt:1:1: error: {@titles month rows=0}: rows=: 0 outside 1..3"},
+    {"page--band_clash.txt",
+     "page--band_clash.txt:1:10: error: colour 13 (yellow) vanishes into band 5 (yellow): "
+     "contrast 1.0:1, at least 3:1 is needed; legible on band 5: colours 11, 12, 31"},
+    {"page--false_claim.txt",
+     "page--false_claim.txt:1:15: error: the page claims 'month.groups=4' (\"four groups\"): "
+     "the world says month.groups = 3"},
+    {"page--binary.txt",
+     "page--binary.txt:1:1: error: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
+};
+
+// A scratch copy of the small good issue.
+IssueSources small_issue_copy(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("pages_bad_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& f : fs::directory_iterator(PAGES_FIXTURES "/world_small"))
+        fs::copy_file(f.path(), dir / f.path().filename());
+    fs::copy_file(PAGES_FIXTURES "/credits_small.txt", dir / "credits.txt");
+    fs::copy_file(PAGES_FIXTURES "/facts_small.txt", dir / "facts.txt");
+    return {dir.string(), dir.string(), (dir / "credits.txt").string(), (dir / "facts.txt").string()};
+}
+
+// The messages with the file named by its name alone.
+std::vector<std::string> shown(const std::vector<Diagnostic>& errors) {
+    std::vector<std::string> out;
+    for (Diagnostic d : errors) {
+        d.file = fs::path(d.file).filename().string();
+        out.push_back(format_diagnostic(d));
+    }
+    return out;
+}
+
+TEST(BadSources, EachGivesItsMessageWithFileLineAndColumn) {
+    std::size_t seen = 0;
+    for (const auto& entry : fs::directory_iterator(PAGES_BAD_SOURCES)) ++seen;
+    EXPECT_EQ(seen, std::size(bad_sources)) << "every file in bad_sources/ has its message";
+    for (const BadSource& c : bad_sources) {
+        const std::string file = c.file;
+        const std::string kind = file.substr(0, file.find("--"));
+        const fs::path source = fs::path(PAGES_BAD_SOURCES) / file;
+        const IssueSources sources = small_issue_copy(kind);
+        if (kind != "page") fs::copy_file(source, fs::path(sources.world) / (kind + ".txt"),
+                                          fs::copy_options::overwrite_existing);
+        IssueData data;
+        CreditsBytes credits;
+        std::vector<Diagnostic> errors;
+        const bool loaded = load_issue_data(sources, data, credits, errors);
+        if (kind == "page") {
+            ASSERT_TRUE(loaded) << file;
+            std::string text;
+            ASSERT_TRUE(read_input_file(source.string(), text, errors)) << file;
+            errors = convert_page_source(file, text, issue_context(data)).errors;
+        } else {
+            EXPECT_FALSE(loaded) << file;
+        }
+        ASSERT_FALSE(errors.empty()) << file;
+        EXPECT_EQ(shown(errors)[0], c.message) << file;
+        fs::remove_all(sources.world);
+    }
+}
+
+TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
+    const IssueSources sources = small_issue_copy("oversized");
+    IssueData data;
+    CreditsBytes credits;
+    std::vector<Diagnostic> errors;
+    ASSERT_TRUE(load_issue_data(sources, data, credits, errors));
+    const PageContext context = issue_context(data);
+    // A 1 MB line, 5000 page lines, and a file above the size limit.
+    const std::string long_line(1 << 20, 'x');
+    EXPECT_EQ(shown(convert_page_source("long.txt", long_line, context).errors),
+              std::vector<std::string>{"long.txt:1:1001: error: line of 1048576 bytes; a page "
+                                       "source line has at most 1000"});
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "a line\n";
+    const auto page = convert_page_source("many.txt", many, context);
+    ASSERT_EQ(page.errors.size(), 1u);
+    EXPECT_EQ(shown(page.errors)[0],
+              "many.txt:4999:1: error: the page runs past 4999 lines, the most the issue's tables hold");
+    const fs::path big = fs::path(sources.world) / "releases.txt";
+    fs::resize_file(big, max_input_bytes + 1);
+    World w;
+    errors.clear();
+    EXPECT_FALSE(load_world(sources.world, w, errors));
+    EXPECT_EQ(shown(errors), std::vector<std::string>{"releases.txt:1:1: error: the file is 4194305 "
+                                                      "bytes; at most 4194304 are read"});
+    fs::remove_all(sources.world);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The page tool's command line as the build runs it: the output is written
+// whole or not at all, only over a regular file, and a folder that cannot be
+// made is a message, not an abort.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exit_code = -1;  // -1: did not exit normally (a signal, an abort)
+    std::string errors;
+};
+
+ToolRun build_to(const std::string& out, const std::string& pages = PAGES_ASSETS "/pages") {
+    const fs::path log = fs::temp_directory_path() / "pages_cli_stderr.txt";
+    const std::string command = std::string("'") + PAGES_TOOL + "' build --pages '" + pages +
+                                "' --world '" PAGES_ASSETS "/world' --credits '" PAGES_ASSETS
+                                "/music/credits.txt' --facts '" PAGES_ASSETS
+                                "/music/facts.txt' --out '" + out + "' 2>'" + log.string() + "'";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    run.errors = s.str();
+    return run;
+}
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("pages_cli_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(PageToolOutput, ABuildWritesTheWholeFileAndNoTemporary) {
+    const fs::path dir = scratch("good");
+    const ToolRun run = build_to((dir / "issue_pages.cpp").string());
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_GT(fs::file_size(dir / "issue_pages.cpp"), 100000u);
+    EXPECT_FALSE(fs::exists(dir / "issue_pages.cpp.tmp"));
+    fs::remove_all(dir);
+}
+
+TEST(PageToolOutput, AFailedBuildLeavesTheTargetAsItWasAndNoTemporary) {
+    const fs::path dir = scratch("failed");
+    std::ofstream(dir / "issue_pages.cpp") << "the last good build";
+    const ToolRun run = build_to((dir / "issue_pages.cpp").string(), (dir / "no_pages").string());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("no_pages/slot01.txt:1:1: error: cannot read the file"),
+              std::string::npos)
+        << run.errors;
+    std::ifstream in(dir / "issue_pages.cpp");
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the last good build");
+    EXPECT_FALSE(fs::exists(dir / "issue_pages.cpp.tmp"));
+    fs::remove_all(dir);
+}
+
+TEST(PageToolOutput, RefusesTargetsThatAreNotRegularFilesAndFoldersItCannotMake) {
+    // A device node: never written to, never renamed over.
+    ToolRun run = build_to("/dev/full");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("/dev/full is not a regular file; refusing to replace it"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(fs::exists("/dev/full.tmp"));
+
+    // A folder in the way of the target, and a folder under a regular file.
+    const fs::path dir = scratch("refused");
+    fs::create_directories(dir / "issue_pages.cpp");
+    run = build_to((dir / "issue_pages.cpp").string());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("is not a regular file"), std::string::npos) << run.errors;
+    std::ofstream(dir / "plain") << "x";
+    run = build_to((dir / "plain" / "sub" / "issue_pages.cpp").string());
+    EXPECT_EQ(run.exit_code, 1) << "an abort exits by a signal, not with 1";
+    EXPECT_NE(run.errors.find("cannot make the folder"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    fs::remove_all(dir);
+}
+
+}  // namespace
