@@ -19,14 +19,11 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE pending
 
 # Memory and undefined-behaviour faults: the first report fails the test. The
-# real binary's fault runs (timed, through SDL) run in the Release tree only,
-# and so does the probe of SDL's drivers without a display, whose graphics
-# libraries leak and are unloaded before the leak check can name them.
+# real binary's fault runs (timed, through SDL) run in the Release tree only.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_ASAN=ON -DVELDRANE_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'pending|fault_run' \
-  -E 'SdlDisplay.DriversThatShowNothingCountOnlyWhenAskedForByName'
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'pending|fault_run'
 
 # The players filled from SDL's audio thread, checked for data races, also
 # while the whole program switches tunes and songs as fast as it is asked to.
