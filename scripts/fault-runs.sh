@@ -132,11 +132,18 @@ check_sigterm-start-up() { signal_in_start_up TERM; }
 check_sigint-start-up() { signal_in_start_up INT; }
 
 # The opening flashes run from the display's opening to the tune's start,
-# about 1.7 s; the signal lands in their middle, before the tune.
+# about 1.7 s. The SID emulation's set-up runs beside them on a thread of its
+# own; once that thread is gone and the tune has not started, the program is
+# in the flashes (or a black frame before them).
+threads() { ls "/proc/$pid/task" 2>/dev/null | wc -l; }
 signal_in_opening_flashes() {
   start "${headless[@]}" "${disk_sound[@]}"
-  sleep 0.9
-  [ ! -e "$sound" ] || fails "the tune had started: not in the flashes" || return 1
+  local limit=$(( $(now_ms) + 5000 ))
+  while [ "$(threads)" -le 1 ] && [ ! -e "$sound" ] && [ "$(now_ms)" -lt "$limit" ]; do sleep 0.01; done
+  limit=$(( $(now_ms) + 10000 ))
+  while [ "$(threads)" -gt 1 ] && [ "$(now_ms)" -lt "$limit" ]; do sleep 0.01; done
+  sleep 0.05
+  [ ! -e "$sound" ] || fails "the SID set-up outlasted the flashes (a loaded machine?): phase not reached" || return 1
   signal_ends_it "$1"
 }
 check_sigterm-opening-flashes() { signal_in_opening_flashes TERM; }
