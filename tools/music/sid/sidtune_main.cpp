@@ -49,7 +49,7 @@ int run(int argc, char** argv) {
     }
     if (how.work_dir.empty())
         how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
-    std::filesystem::create_directories(how.work_dir);
+    if (const std::string why = tool_io::make_folder(how.work_dir); !why.empty()) throw std::runtime_error(why);
     how.work_dir = std::filesystem::absolute(how.work_dir).string();
     const auto credits = music_io::parse_credits(music_io::read_file(credits_path), tool_io::base_name(credits_path));
     for (std::size_t i = 0; i < files.size(); i += 2) {
