@@ -2,12 +2,12 @@
 // the frame should cost no more than a few copies.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 
 #include "base/assets.h"
 #include "content/issue_content.h"
+#include "frame_copy.h"
 #include "intro/intro.h"
 
 namespace {
@@ -43,37 +43,15 @@ void intro_frame_steps(IntroScene& s, const std::string& scroll_text, double& ph
     now += 1.0 / 60.0;
 }
 
-// One frame's copy, timed right after the frames so both see the same machine.
-double frame_copy_ns() {
-    static auto from = std::make_unique<Framebuffer>();
-    static auto to = std::make_unique<Framebuffer>();
-    const int reps = 300;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) {
-        from->pixels[i] = static_cast<uint32_t>(i);
-        std::memcpy(to->pixels, from->pixels, sizeof from->pixels);
-        benchmark::DoNotOptimize(to->pixels);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
-}
-
 void BM_IntroFrame(benchmark::State& state) {
     auto s = make_scene();
     const bool dense = state.range(0) != 0;
     const std::string& text = dense ? s->dense_text : s->content.texts.intro_scroll_text;
     double phase = 0.0, now = 0.0;
-    long frames = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    run_in_copies(state, [&] {
         intro_frame_steps(*s, text, phase, now);
         benchmark::DoNotOptimize(s->fb.pixels);
-        benchmark::ClobberMemory();
-        ++frames;
-    }
-    const double frame_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
-                            static_cast<double>(frames);
-    state.counters["frame_copies"] = frame_ns / frame_copy_ns();
+    });
 }
 BENCHMARK(BM_IntroFrame)->Arg(0)->Arg(1)->ArgName("dense_scroller");
 

@@ -1,12 +1,12 @@
 // One full reader frame against one plain frame copy, and the page load.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/veldrane.h"
+#include "frame_copy.h"
 #include "render/primitives.h"
 #include "support/scripted_platform.h"
 
@@ -51,34 +51,14 @@ void fill_worst_page(LoadedPage& p) {
     p.top_line = 100;
 }
 
-// Nanoseconds of one 800 x 600 frame copy, for the ratio counter.
-double copy_ns() {
-    static std::vector<uint32_t> from(SCREEN_PIXELS, 1), to(SCREEN_PIXELS);
-    const int reps = 300;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) {
-        from[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i);
-        std::memcpy(to.data(), from.data(), SCREEN_PIXELS * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
-}
-
 void run_frames(benchmark::State& state, Veldrane& v) {
     v.input.mouse_x = 300;  // over a menu row: hover bar and hover cursor
     v.input.mouse_y = 90;
-    const auto t0 = std::chrono::steady_clock::now();
-    long frames = 0;
-    for (auto _ : state) {
+    run_in_copies(state, [&] {
         draw_reader_frame(v);
         v.timing.anim_clock += 4.0;  // the rainbows move every frame
         benchmark::DoNotOptimize(v.fb.pixels);
-        ++frames;
-    }
-    const double frame_ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(frames);
-    state.counters["frame_copies"] = frame_ns / copy_ns();
+    });
 }
 
 void BM_ReaderFrameLongestPage(benchmark::State& state) {
@@ -109,10 +89,10 @@ BENCHMARK(BM_ReaderFrameCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLongestPage(benchmark::State& state) {
     Veldrane& v = *bench().v;
-    for (auto _ : state) {
+    run_in_copies(state, [&] {
         load_page(v.page, v.content.tables, bench().longest_slot);
         benchmark::DoNotOptimize(v.page.line_count);
-    }
+    });
     state.counters["lines"] = v.page.line_count;
 }
 BENCHMARK(BM_LoadLongestPage)->Unit(benchmark::kMicrosecond);

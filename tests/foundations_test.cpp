@@ -113,6 +113,26 @@ TEST_F(Picture, RainbowBandStartsFromTheAnimationClock) {
     EXPECT_EQ(pixel_at(*fb, 20, 100), later);
 }
 
+TEST(RainbowColours, EveryColumnIsItsSinesRoundedAtAnyClock) {
+    // Stepped sines must round exactly as the library's sines would, also
+    // late in a long run and when a frame's colours are made in two parts.
+    const auto expected = [](double t, double scale, double centre) {
+        const auto c = [&](double sine) { return static_cast<uint32_t>(std::nearbyint(sine * scale + centre)); };
+        return c(std::sin(0.01 * t)) << 16 | c(std::sin(0.012 * t + 0.96)) << 8 | c(std::sin(0.013 * t + 2.47));
+    };
+    std::vector<uint32_t> centre(751), edge(751);
+    for (const double clock : {0.0, 0.37, 4.0, 1234.5678, 98765.4321, 3.6e6 + 0.123, 8.64e8 + 0.5}) {
+        rainbow_colours(clock, 0, 508, centre.data(), edge.data());
+        rainbow_colours(clock, 508, 751, centre.data(), edge.data());
+        int wrong = 0;
+        for (int k = 0; k < 751; ++k) {
+            wrong += centre[k] != expected(clock + k, 124.0, 125.0);
+            wrong += edge[k] != expected(clock + k, 64.0, 65.0);
+        }
+        EXPECT_EQ(wrong, 0) << "clock " << clock;
+    }
+}
+
 TEST_F(Picture, SkinsConvertThroughTheirPalettesAndAnyOtherSkinIsCarbon) {
     std::vector<uint8_t> grunge(768 + 480000, 0), carbon(768 + 480000, 0);
     grunge[3 * 7] = 10, grunge[3 * 7 + 1] = 20, grunge[3 * 7 + 2] = 30;

@@ -19,6 +19,7 @@ void start_up(Veldrane& v) {
     platform_begin_work(prepare_sid, &v.sid_player);
     build_issue_content(v.content, issue_pages, music_credits);
     init_loaded_page(v.page);
+    prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
     load_page(v.page, v.content.tables, 11);  // the reader opens on the editorial
     record_sid_tunes(v.sid);
     prepare_skins(v.skins, {asset_skin_grunge, asset_skin_grunge_size}, {asset_skin_carbon, asset_skin_carbon_size});

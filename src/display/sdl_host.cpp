@@ -3,14 +3,19 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #include "base/platform.h"
-#include "display/input_switch.h"
+#include "display/even_scaling.h"
+#include "display/host_input.h"
 #include "display/row_converters.h"
 #include "display/software_renderer.h"
 
@@ -18,8 +23,14 @@ namespace {
 
 struct DisplayState {
     SDL_Window* window = nullptr;
+    // Only where a GPU draws: the software path converts straight into the
+    // window's own surface, with no renderer or texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The picture enlarged by a whole factor, nearest neighbour, from which
+    // the GPU takes the final size linearly ("sharp bilinear"): every source
+    // pixel keeps its size and its edges stay sharp. None at a whole factor.
+    SDL_Texture* enlarged = nullptr;
     RowConverter converter = nullptr;
     int width = 0;
     int height = 0;
@@ -29,8 +40,12 @@ struct DisplayState {
     Switch left_button;
     bool left_held_from_start = false;  // down when the window opened: SDL reports no release
     int wheel = 0;
-    float wheel_notches = 0.0f;  // movement not yet counted, in notches (+ away from the user)
+    WheelNotches wheel_notches;
+    int window_w = 0;  // the window size the picture was last fitted to
+    int window_h = 0;
     PictureRect picture{};
+    PictureScaler scaler;
+    bool resend = true;  // the next frame paints the borders and sends everything (software path)
     std::chrono::steady_clock::time_point next_frame{};
     Switch keys[SDL_NUM_SCANCODES];
 };
@@ -74,17 +89,13 @@ void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
 
-// Touchpads and smooth wheels send fractions of a notch, which add up to
-// steps; an event of one or more whole notches is one step, as it always was.
 void record_wheel(const SDL_MouseWheelEvent& w) {
     float notches = w.preciseY != 0.0f ? w.preciseY : static_cast<float>(w.y);  // y alone from synthetic events
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    if (notches == 0.0f) return;  // sideways or no movement: no step
-    display.wheel_notches += notches;
-    if (std::fabs(display.wheel_notches) < 1.0f) return;
-    display.wheel += display.wheel_notches > 0.0f ? 1 : -1;
-    display.wheel_notches = std::fmod(display.wheel_notches, 1.0f);
+    display.wheel += wheel_step(display.wheel_notches, notches);
 }
+
+void fit_to_window();
 
 void handle_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
@@ -92,12 +103,8 @@ void handle_window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED: display.active = 1; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: display.active = 0; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(display.renderer, &w, &h);
-        display.picture = fit_picture(w, h, display.width, display.height);
-        break;
-    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: fit_to_window(); break;
+    case SDL_WINDOWEVENT_EXPOSED: display.resend = true; break;  // the window's contents may be gone
     default: break;
     }
 }
@@ -169,65 +176,162 @@ bool shows_nothing_unasked() {
     return true;
 }
 
-// The renderer's texture formats in its order of preference, each matched
-// against the converter table by storage bits and masks.
+// The converter for a pixel format, matched against the table by storage
+// bits and masks; nullptr for a format outside it.
+RowConverter converter_for(Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_ISPIXELFORMAT_FOURCC(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return nullptr;
+    return choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
+}
+
+// The texture format for the GPU path: the window's own when the renderer
+// takes it, so its copy to the window changes no format; otherwise the
+// renderer's first format in the table.
 bool choose_texture_format(Uint32& chosen) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(display.renderer, &info) != 0) return false;
+    const Uint32 own = SDL_GetWindowPixelFormat(display.window);
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-        const Uint32 format = info.texture_formats[i];
-        int bpp = 0;
-        Uint32 r = 0, g = 0, b = 0, a = 0;
-        if (SDL_ISPIXELFORMAT_FOURCC(format) || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) continue;
-        RowConverter converter = choose_row_converter({static_cast<int>(SDL_BYTESPERPIXEL(format)) * 8, r, g, b});
-        if (converter) {
-            display.converter = converter;
-            chosen = format;
-            return true;
+        if (info.texture_formats[i] == own && converter_for(own)) chosen = own;
+    }
+    for (Uint32 i = 0; i < info.num_texture_formats && chosen != own; ++i) {
+        if (converter_for(info.texture_formats[i])) {
+            chosen = info.texture_formats[i];
+            break;
         }
     }
-    return false;
+    display.converter = converter_for(chosen);
+    return display.converter != nullptr;
+}
+
+void release_renderer() {
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
+    if (display.texture) SDL_DestroyTexture(display.texture);
+    if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    display.enlarged = nullptr;
+    display.texture = nullptr;
+    display.renderer = nullptr;
 }
 
 void release_display() {
-    if (display.texture) SDL_DestroyTexture(display.texture);
-    if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    release_renderer();
     if (display.window) SDL_DestroyWindow(display.window);
-    display.texture = nullptr;
-    display.renderer = nullptr;
     display.window = nullptr;
     display.converter = nullptr;
+    display.window_w = display.window_h = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool open_window(const char* title) {
+// Whether a GPU renderer is worth trying. GL emulated on the CPU (as under
+// Xvfb) costs several times the software path, and merely trying it loads
+// the GL library and starts its worker threads for the whole run, so the
+// answer comes before any renderer is made. A renderer named in
+// SDL_RENDER_DRIVER is always tried.
+bool gpu_worth_trying() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return std::strcmp(asked, "software") != 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::strcmp(forced, "0") != 0) return false;
+#ifdef __linux__
+    // Without a render node, GL can only run on the CPU.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool create_window(const char* title) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
     // No mode switch: a borderless window over the desktop's current mode.
     display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w, desktop.h,
                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    if (!display.window) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (display.renderer && renders_in_emulated_hardware(display.renderer)) {
-        // GL emulated on the CPU (as under Xvfb) costs several times more than
-        // SDL's own software path.
-        SDL_DestroyRenderer(display.renderer);
-        display.renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    if (!display.renderer) display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
+    return display.window != nullptr;
+}
+
+bool open_gpu_path() {
+    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!display.renderer) return false;
-    Uint32 format = 0;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (!choose_texture_format(format)) return false;
     display.texture =
         SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING, display.width, display.height);
     if (!display.texture) return false;
     SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(display.renderer, &w, &h);
-    display.picture = fit_picture(w, h, display.width, display.height);
+    SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
     return true;
+}
+
+// The whole-factor enlargement for the picture's size on the GPU path;
+// without target textures the GPU scales by nearest neighbour alone.
+void prepare_enlarged() {
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
+    display.enlarged = nullptr;
+    SDL_RendererInfo info;
+    const int factor = (display.picture.w + display.width - 1) / display.width;
+    if (factor * display.width == display.picture.w || SDL_GetRendererInfo(display.renderer, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return;
+    Uint32 format = 0;
+    SDL_QueryTexture(display.texture, &format, nullptr, nullptr, nullptr);
+    display.enlarged = SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_TARGET, factor * display.width,
+                                         factor * display.height);
+    if (!display.enlarged) return;
+    SDL_SetTextureBlendMode(display.enlarged, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(display.enlarged, SDL_ScaleModeLinear);
+}
+
+// The software path: the window's own surface.
+bool open_software_path() {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    display.converter = surface ? converter_for(surface->format->format) : nullptr;
+    return display.converter != nullptr;
+}
+
+bool open_window(const char* title) {
+    if (!create_window(title)) return false;
+    const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (gpu_worth_trying()) {
+        if (open_gpu_path() && (asked || !renders_in_emulated_hardware(display.renderer))) return true;
+        // A GPU renderer that failed or turned out to run on the CPU: drop
+        // it with its window and the video system, whose connection to the
+        // display keeps the GL's worker threads and memory, and start afresh.
+        release_renderer();
+        SDL_DestroyWindow(display.window);
+        display.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#ifdef __GLIBC__
+        malloc_trim(0);  // and give back the memory it freed
+#endif
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !create_window(title)) return false;
+    }
+    return open_software_path();
+}
+
+// Fits the picture to the window's size in pixels, when that changed.
+void fit_to(int w, int h) {
+    if (w == display.window_w && h == display.window_h) return;
+    display.window_w = w;
+    display.window_h = h;
+    display.picture = fit_picture(w, h, display.width, display.height);
+    if (display.renderer) {
+        prepare_enlarged();
+    } else {
+        prepare_scaler(display.scaler, display.width, display.height, display.picture.w, display.picture.h);
+        display.resend = true;
+    }
+}
+
+void fit_to_window() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(display.window, &w, &h);
+    fit_to(w, h);
 }
 
 void pace_frames() {
@@ -237,20 +341,61 @@ void pace_frames() {
     display.next_frame = std::max(display.next_frame, now - frame_interval) + frame_interval;
 }
 
-void show_frame(const uint32_t* pixels) {
+// One pass into the window surface, of the rows that changed since the last
+// frame; the borders are painted and everything is sent again when the
+// picture's place changes or the window was uncovered.
+bool show_on_surface(const uint32_t* pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(display.window);
+    if (!surface) return false;
+    fit_to(surface->w, surface->h);
+    const bool everything = display.resend;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const PictureRect& p = display.picture;
+    auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
+    const bool own = holds_own_pixels(display.scaler, display.converter);
+    if (mark_changed_rows(display.scaler, pixels, everything, own ? target : nullptr, surface->pitch) == 0) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;  // the frame is on screen already
+    }
+    if (everything) SDL_FillRect(surface, nullptr, 0);
+    scale_picture(display.scaler, pixels, target, surface->pitch, display.converter);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    RowSpan spans[8];
+    SDL_Rect rects[8];
+    const int n = changed_spans(display.scaler, spans, 8);
+    for (int i = 0; i < n; ++i) rects[i] = {p.x, p.y + spans[i].y0, p.w, spans[i].y1 - spans[i].y0};
+    const int result = everything ? SDL_UpdateWindowSurface(display.window)
+                                  : SDL_UpdateWindowSurfaceRects(display.window, rects, n);
+    if (result != 0) {
+        display.resend = true;  // not shown: the next frame sends everything
+        return false;
+    }
+    display.resend = false;
+    return true;
+}
+
+// The GPU path: the converter writes the texture, the GPU scales it.
+bool show_through_renderer(const uint32_t* pixels) {
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(display.texture, nullptr, &target, &pitch) != 0) return;
+    if (SDL_LockTexture(display.texture, nullptr, &target, &pitch) != 0) return false;
     auto* row = static_cast<uint8_t*>(target);
     for (int y = 0; y < display.height; ++y, row += pitch)
         display.converter(pixels + y * display.width, row, display.width);
     SDL_UnlockTexture(display.texture);
+    SDL_Texture* shown = display.texture;
+    if (display.enlarged && SDL_SetRenderTarget(display.renderer, display.enlarged) == 0) {
+        const bool copied = SDL_RenderCopy(display.renderer, display.texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(display.renderer, nullptr);
+        if (!copied) return false;
+        shown = display.enlarged;
+    }
     SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(display.renderer);
+    SDL_RenderClear(display.renderer);  // a GPU's back buffer holds nothing from the last frame
     const SDL_Rect dst{display.picture.x, display.picture.y, display.picture.w, display.picture.h};
-    SDL_RenderCopy(display.renderer, display.texture, nullptr, &dst);
-    pace_frames();
+    if (SDL_RenderCopy(display.renderer, shown, nullptr, &dst) != 0) return false;
     SDL_RenderPresent(display.renderer);
+    return true;
 }
 
 }  // namespace
@@ -301,11 +446,15 @@ void display_configure(int, const char*, int, int) {}
 int display_open(const char* title, int width, int height) {
     display.width = width;
     display.height = height;
+    // The window surface is the window's memory itself, not a texture SDL
+    // would otherwise put behind it and copy on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
     if (shows_nothing_unasked() || !open_window(title)) {
         release_display();  // undo what was opened: nothing is left on screen
         return 0;
     }
+    fit_to_window();
     SDL_DisableScreenSaver();
     display.active = 1;
     display.next_frame = std::chrono::steady_clock::now();
@@ -314,15 +463,13 @@ int display_open(const char* title, int width, int height) {
     return 1;
 }
 
+// 0 when the frame was not written: a failed lock or update.
 int display_present(const uint32_t* pixels) {
     pump_events();
     if (!display.window) return 0;
-    if (display.active) {
-        show_frame(pixels);
-    } else {
-        pace_frames();  // dropped frames still keep the loops from spinning
-    }
-    return 1;
+    pace_frames();  // dropped frames too: they still keep the loops from spinning
+    if (!display.active) return 1;
+    return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels)) ? 1 : 0;
 }
 
 int display_mouse_x() { return display.mouse_x; }
