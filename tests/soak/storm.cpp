@@ -118,9 +118,11 @@ void run_storm() {
         (mute ? storm.mute_clicks : storm.music_clicks) += 1;
         wait_ms(roll(15, 40));
     }
-    // A last MUSIC click, alone and with time to be taken before Escape (a
-    // song switch makes a long frame in a sanitizer build): proof that the
-    // clicks land.
+    // A last MUSIC click with time to be taken: proof that the clicks land.
+    // The storm's clicks come faster than frames, so the click latch may still
+    // hold the previous one; a pause lets it see the button up first, as any
+    // real click after a pause would. Escape waits too: a song switch makes a
+    // long frame in a sanitizer build.
     wait_ms(1000);
     const int last = roll(BUTTON_MUSIC_1, BUTTON_COUNT);
     click_button(last);
