@@ -39,6 +39,14 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
         const ScaleTap& t = s.columns[static_cast<std::size_t>(X)];
         (t.weight == 256 ? s.whole : s.blended).push_back({t.first, static_cast<uint16_t>(X), t.weight});
     }
+    const auto edges = static_cast<std::size_t>(std::max(source_w - 1, 0));
+    s.edge_weights.assign(4 * edges, 128);  // edges no column straddles: any weight, never used
+    s.edge_rests.assign(4 * edges, 128);
+    for (const ScaleTap& t : s.blended) {
+        std::fill_n(&s.edge_weights[4 * std::size_t{t.first}], 4, static_cast<uint8_t>(t.weight));
+        std::fill_n(&s.edge_rests[4 * std::size_t{t.first}], 4, static_cast<uint8_t>(256 - t.weight));
+    }
+    s.edges.assign(edges, 0);
     for (auto& line : s.line) line.assign(static_cast<std::size_t>(w), 0);
     s.line_row[0] = s.line_row[1] = -1;
     s.mixed.assign(static_cast<std::size_t>(w), 0);
@@ -113,9 +121,24 @@ void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* o
     for (int i = 0; i < 4 * count; ++i) po[i] = static_cast<uint8_t>((pa[i] * wa + pb[i] * wb) >> 8);
 }
 
-void scale_across(const PictureScaler& s, const uint32_t* row, uint32_t* out) {
+void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
     for (const ScaleTap& t : s.whole) out[t.second] = row[t.first];
-    for (const ScaleTap& t : s.blended) out[t.second] = mix(row[t.first], row[t.first + 1], t.weight);
+    if (s.blended.empty()) return;
+    // The edges byte by byte, pixel e's bytes against pixel e + 1's in 16-bit
+    // sums (weights 1..255 adding up to 256), which the compiler does many
+    // at a time.
+    const uint8_t* __restrict left = reinterpret_cast<const uint8_t*>(row);
+    const uint8_t* __restrict right = left + 4;
+    const uint8_t* __restrict weight = s.edge_weights.data();
+    const uint8_t* __restrict rest = s.edge_rests.data();
+    uint8_t* __restrict edge = reinterpret_cast<uint8_t*>(s.edges.data());
+    const std::size_t bytes = s.edge_weights.size();
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(left[i] * weight[i]) +
+                                               static_cast<uint16_t>(right[i] * rest[i]));
+        edge[i] = static_cast<uint8_t>(sum >> 8);
+    }
+    for (const ScaleTap& t : s.blended) out[t.second] = s.edges[t.first];
 }
 
 // Source row r scaled across, kept while consecutive screen rows need it.
