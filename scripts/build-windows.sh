@@ -26,7 +26,7 @@ sdl2_src=$1 libopenmpt_src=$2 libsidplayfp_src=$3
 # What the libraries are built with; a change here rebuilds them.
 # -O2 and no -g: with debug information the exe grows to 100 MB.
 cross_env="CC=$target-gcc-posix CXX=$target-g++-posix CFLAGS=-O2 CXXFLAGS=-O2"
-sdl2_options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DSDL_SHARED=OFF -DSDL_STATIC=ON
+sdl2_options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS=-DNDEBUG -DSDL_SHARED=OFF -DSDL_STATIC=ON
   -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
   -DSDL_SENSOR=OFF -DSDL_VULKAN=OFF"
 libopenmpt_options="--disable-shared --enable-static --without-zlib --without-mpg123
@@ -72,7 +72,11 @@ library libsidplayfp configure "$libsidplayfp_src" "$libsidplayfp_options"
 cmake -S . -B build-windows/host -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
 cmake --build build-windows/host -j "$jobs" --target host_tools
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX="$prefix" \
+# pkg-config's answers stay in CMake's cache: another target prefix (another
+# VELDRANE_CACHE) needs a fresh one.
+grep -qsxF "VELDRANE_TARGET_PREFIX:PATH=$prefix" build-windows/CMakeCache.txt ||
+  rm -f build-windows/CMakeCache.txt
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$prefix" \
   -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release
 cmake --build build-windows -j "$jobs" --target veldrane
 echo "$root/build-windows/veldrane.exe"

@@ -7,8 +7,8 @@
 #  2. no audio device: the SID's error box, closed with Return; Escape twice;
 #     exit code 0;
 #  3. no display: exit code -1 (255 as Wine reports it).
-# The screen is 1280 x 800, wider than 4:3, so the picture stands between
-# black borders. Screenshots and logs stay in build-windows/test/.
+# The screen is 1920 x 1200, wider than 4:3, so the picture stands between
+# black borders, enlarged by the whole factor 2 that keeps its pixels exact. Screenshots and logs stay in build-windows/test/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,7 +31,7 @@ mkdir -p "$out"
 check() { python3 "$root/scripts/windows-checks.py" "$@"; }
 fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb=$!
 run=""
 cleanup() {

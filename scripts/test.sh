@@ -29,4 +29,4 @@ ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:pri
 # while the whole program switches tunes and songs as fast as it is asked to.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_TSAN=ON -DVELDRANE_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target sdl_host_tests veldrane_storm
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'SdlAudio|Storm'
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R 'SdlAudio|^Storm'

@@ -3,7 +3,7 @@
 through the DevTools protocol (over a pipe, so Chromium listens on no port),
 checking a whole run: the intro's gradient, a key that starts the sound, the
 SID tune heard, Escape, the reader in its skin, CHARTS changing the menu, a
-page change, MUSIC 2 playing, Escape ending the run.
+page change, a wheel notch, MUSIC 2 playing, Escape ending the run.
 
     web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
@@ -162,6 +162,7 @@ class Browser:
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
+        self.send("Performance.enable")
         self.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         self.send("Page.navigate", {"url": url})
 
@@ -178,16 +179,24 @@ class Browser:
                                                  "windowsVirtualKeyCode": virtual_key})
 
     def click_picture(self, x, y):
-        """A left click on picture pixel (x, y), wherever the page has put the canvas."""
-        rect = self.eval("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                         " return [r.left, r.top, r.width, r.height]; })()")
-        cx = rect[0] + (x + 0.5) * rect[2] / 800
-        cy = rect[1] + (y + 0.5) * rect[3] / 600
+        """A left click on picture pixel (x, y)."""
+        cx, cy = self.picture_to_page(x, y)
         self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": cx, "y": cy})
         time.sleep(0.1)  # the reader reads the mouse once a frame: be where the click is first
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": cx, "y": cy, "button": "left",
                                                    "clickCount": 1})
+
+    def picture_to_page(self, x, y):
+        """Where picture pixel (x, y) is on the page, wherever the page has put the canvas."""
+        rect = self.eval("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                         " return [r.left, r.top, r.width, r.height]; })()")
+        return rect[0] + (x + 0.5) * rect[2] / 800, rect[1] + (y + 0.5) * rect[3] / 600
+
+    def wheel_picture(self, x, y, delta_y):
+        cx, cy = self.picture_to_page(x, y)
+        self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": cx, "y": cy, "deltaX": 0,
+                                               "deltaY": delta_y})
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
@@ -240,10 +249,15 @@ def gradient_rows_wrong(browser):
 
 
 def measure_frames(browser, seconds):
-    count0, cpu0, t0 = browser.eval("__frames.count"), browser.cpu_seconds(), time.monotonic()
+    """Frames a second, Chromium's CPU (all its processes) and how busy the
+    page's own thread is (the program, its sound and the canvas), in percent."""
+    def sample():
+        metrics = {m["name"]: m["value"] for m in browser.send("Performance.getMetrics")["metrics"]}
+        return browser.eval("__frames.count"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
+    count0, cpu0, busy0, t0 = sample()
     time.sleep(seconds)
-    count1, cpu1, t1 = browser.eval("__frames.count"), browser.cpu_seconds(), time.monotonic()
-    return (count1 - count0) / (t1 - t0), 100 * (cpu1 - cpu0) / (t1 - t0)
+    count1, cpu1, busy1, t1 = sample()
+    return (count1 - count0) / (t1 - t0), 100 * (cpu1 - cpu0) / (t1 - t0), 100 * (busy1 - busy0) / (t1 - t0)
 
 
 def db(level):
@@ -311,8 +325,8 @@ def run(page_dir, skin_png, shots):
         time.sleep(0.5)
         intro_sound = sounding(browser, 1)
         print(f"intro SID stream (mono): {intro_sound}")
-        fps, cpu = measure_frames(browser, 5)
-        print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
+        fps, cpu, busy = measure_frames(browser, 5)
+        print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         wrong = gradient_rows_wrong(browser)
         if wrong:
             raise Failure(f"gradient rows wrong in the intro: {wrong}")
@@ -329,8 +343,8 @@ def run(page_dir, skin_png, shots):
         time.sleep(1.0)
         reader_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 1: {reader_sound}")
-        fps, cpu = measure_frames(browser, 5)
-        print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core")
+        fps, cpu, busy = measure_frames(browser, 5)
+        print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         browser.screenshot(os.path.join(shots, "reader.png"))
 
         # CHARTS: the centre menu changes to the charts menu.
@@ -348,6 +362,16 @@ def run(page_dir, skin_png, shots):
         time.sleep(3.0)
         wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
         browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
+
+        # One wheel notch towards the user: the text moves up 4 lines of 12
+        # pixels. Rows 252..551 hold plain text, without the animated bands.
+        rows = "__pixels(20, 252, 748, 300)"
+        before = browser.eval(rows)
+        browser.wheel_picture(790, 590, 100)
+        wait_for("the wheel's scroll", lambda: browser.eval(rows) != before, 5)
+        after = browser.eval(rows)
+        if after[:748 * 252] != before[748 * 48:]:
+            raise Failure("one wheel notch did not move the text up by 48 pixels")
 
         # MUSIC 2: the first tune's stream closes and a new one plays.
         opened = browser.eval("__soundLevels()")["opened"]

@@ -94,7 +94,9 @@ def check_reader(shot, skin_path):
 
 
 def check_sound(raw, channels):
-    # The disk driver writes in real time: 44100 frames a second.
+    # The disk driver writes 44100 frames a second, or fewer when the machine is
+    # busy (it waits a buffer's time after each buffer). Counted in the wrong
+    # number of channels the rate would be half or twice that.
     def size():
         try:
             with open(raw, "rb") as f:
@@ -112,7 +114,7 @@ def check_sound(raw, channels):
     samples = struct.unpack(f"<{len(block) // 2}h", block[: len(block) // 2 * 2])
     rms = (sum(s * s for s in samples) / max(1, len(samples))) ** 0.5
     print(f"{rate:.0f} frames a second of {channels} channels, level {rms:.0f} (rms) in the last second")
-    return 0.75 * 44100 < rate < 1.25 * 44100 and rms > 100
+    return 0.6 * 44100 < rate < 1.4 * 44100 and rms > 100
 
 
 def main(args):

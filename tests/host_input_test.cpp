@@ -1,12 +1,12 @@
 // How the hosts turn input events into what the program polls: the key and
-// button switches (both hosts) and the browser's wheel notches.
+// button switches and the wheel's notches.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "display/input_switch.h"
-#include "web/wheel_notches.h"
+#include "display/host_input.h"
 
 namespace {
 
@@ -50,28 +50,22 @@ TEST(InputSwitch, KeyWordsFollowTheBatches) {
     }
 }
 
-TEST(WheelNotches, SmallPiecesAddUpAndOneEventIsOneStepAtMost) {
-    struct Event {
-        double delta_y;
-        int mode;
-        int steps;
-    };
+TEST(WheelNotches, FractionsAddUpAndOneEventIsOneStepAtMost) {
     const struct {
         const char* name;
-        std::vector<Event> events;
+        std::vector<std::pair<double, int>> events;  // notches (+ away from the user), the step it makes
     } cases[] = {
-        {"a notch towards the user scrolls down", {{100, 0, -1}}},
-        {"a notch away from the user scrolls up", {{-100, 0, 1}}},
-        {"several notches in one event are one step", {{240, 0, -1}, {10, 0, 0}}},
-        {"touchpad pieces make a step once they reach a notch", {{20, 0, 0}, {20, 0, 0}, {20, 0, -1}, {20, 0, 0}}},
-        {"back and forth cancels", {{30, 0, 0}, {-30, 0, 0}, {30, 0, 0}}},
-        {"line and page events are a notch each", {{3, 1, -1}, {-1, 2, 1}}},
-        {"sideways only is no step", {{0, 0, 0}}},
+        {"a notch each way", {{1, 1}, {-1, -1}}},
+        {"several notches in one event are one step", {{3, 1}, {0.25, 0}}},
+        {"what a large event leaves over counts later", {{2.5, 1}, {0.5, 1}}},
+        {"quarter notches make a step at the fourth", {{0.25, 0}, {0.25, 0}, {0.25, 0}, {0.25, 1}}},
+        {"back and forth cancels", {{0.5, 0}, {-0.5, 0}, {0.5, 0}, {-0.75, 0}}},
+        {"no movement is no step", {{0, 0}, {0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WheelNotches wheel;
-        for (const Event& e : c.events) EXPECT_EQ(wheel_steps(wheel, e.delta_y, e.mode), e.steps);
+        for (const auto& [notches, step] : c.events) EXPECT_EQ(wheel_step(wheel, notches), step);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +15,7 @@
 
 #include "base/platform.h"
 #include "display/even_scaling.h"
-#include "display/input_switch.h"
+#include "display/host_input.h"
 #include "display/row_converters.h"
 #include "display/software_renderer.h"
 
@@ -41,7 +40,7 @@ struct DisplayState {
     Switch left_button;
     bool left_held_from_start = false;  // down when the window opened: SDL reports no release
     int wheel = 0;
-    float wheel_notches = 0.0f;  // movement not yet counted, in notches (+ away from the user)
+    WheelNotches wheel_notches;
     int window_w = 0;  // the window size the picture was last fitted to
     int window_h = 0;
     PictureRect picture{};
@@ -90,16 +89,10 @@ void record_mouse(int wx, int wy) {
     window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
 }
 
-// Touchpads and smooth wheels send fractions of a notch, which add up to
-// steps; an event of one or more whole notches is one step, as it always was.
 void record_wheel(const SDL_MouseWheelEvent& w) {
     float notches = w.preciseY != 0.0f ? w.preciseY : static_cast<float>(w.y);  // y alone from synthetic events
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    if (notches == 0.0f) return;  // sideways or no movement: no step
-    display.wheel_notches += notches;
-    if (std::fabs(display.wheel_notches) < 1.0f) return;
-    display.wheel += display.wheel_notches > 0.0f ? 1 : -1;
-    display.wheel_notches = std::fmod(display.wheel_notches, 1.0f);
+    display.wheel += wheel_step(display.wheel_notches, notches);
 }
 
 void fit_to_window();

@@ -10,10 +10,9 @@
 #include <cstring>
 
 #include "base/platform.h"
-#include "display/input_switch.h"
+#include "display/host_input.h"
 #include "display/row_converters.h"
 #include "web/web_audio.h"
-#include "web/wheel_notches.h"
 
 namespace {
 
@@ -153,9 +152,17 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     return EM_FALSE;
 }
 
+// Browsers give the wheel as a distance down the page: a notch is 100 or 120
+// pixels in most, fewer on some; 3 lines; or a page.
+constexpr double NOTCH_PIXELS = 50.0;
+constexpr double NOTCH_LINES = 3.0;
+
 EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
-    const int steps = wheel_steps(display.notches, e->deltaY, static_cast<int>(e->deltaMode));
-    if (steps != 0) enqueue({EventKind::wheel, steps, 0, 0});
+    const double per_notch = e->deltaMode == DOM_DELTA_PIXEL ? NOTCH_PIXELS
+                             : e->deltaMode == DOM_DELTA_LINE ? NOTCH_LINES
+                                                              : 1.0;
+    const int step = wheel_step(display.notches, -e->deltaY / per_notch);
+    if (step != 0) enqueue({EventKind::wheel, step, 0, 0});
     return EM_TRUE;  // the page itself does not scroll
 }
 

@@ -144,8 +144,10 @@ Module.veldraneGesture = () => {
         .catch(() => {});
   }
   const hint = document.getElementById("hint");
-  Module.veldraneAudio.start(() => { hint.hidden = true; },
-                             () => { hint.textContent = "this browser plays no sound here"; });
+  Module.veldraneAudio.start(() => { hint.hidden = true; }, () => {
+    hint.textContent = "this browser plays no sound here";
+    hint.hidden = false;
+  });
 };
 
 Module.veldraneMessage = (text) => {

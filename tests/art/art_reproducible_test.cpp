@@ -70,17 +70,17 @@ TEST(ArtOutput, WritesWholeFilesAndOnlyOverRegularOnes) {
 
     fs::remove(dir / "out" / "b.bin");
     fs::create_directory(dir / "out" / "b.bin");
-    EXPECT_EQ(art::write_art_files((dir / "out").string(), files), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), files), (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
     fs::remove(dir / "out" / "b.bin");
     std::ofstream(dir / "elsewhere") << "keep";
     fs::create_symlink(dir / "elsewhere", dir / "out" / "b.bin");
     const art::ArtFiles changed = {{"a.bin", {9}}, {"b.bin", {9}}};
-    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed), (dir / "out" / "b.bin").string() + " exists and is not a regular file");
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed), (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
     EXPECT_EQ(read_file(dir / "elsewhere"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3})) << "written before every target was checked";
 
     std::ofstream(dir / "plain") << "x";
-    EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files), "cannot make the folder " + (dir / "plain" / "out").string());
+    EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files), (dir / "plain" / "out").string() + ": cannot make the folder: Not a directory");
     fs::remove_all(dir);
 }
 

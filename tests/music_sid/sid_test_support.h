@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "build_tune.h"
-#include "tool_io.h"
+#include "music_io.h"
 #include "cpu6502.h"
 #include "psid.h"
 

@@ -131,8 +131,8 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
     World w;
     errors.clear();
     EXPECT_FALSE(load_world(sources.world, w, errors));
-    EXPECT_EQ(shown(errors), std::vector<std::string>{"releases.txt:1:1: error: the file is 4194305 "
-                                                      "bytes; at most 4194304 are read"});
+    EXPECT_EQ(shown(errors), std::vector<std::string>{"releases.txt:1:1: error: the file is larger "
+                                                      "than 4194304 bytes"});
     fs::remove_all(sources.world);
 }
 

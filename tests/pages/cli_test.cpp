@@ -3,10 +3,12 @@
 // made is a message, not an abort.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -20,7 +22,8 @@ struct ToolRun {
 };
 
 ToolRun build_to(const std::string& out, const std::string& pages = PAGES_ASSETS "/pages") {
-    const fs::path log = fs::temp_directory_path() / "pages_cli_stderr.txt";
+    // One log per test process: CTest runs these tests at the same time.
+    const fs::path log = fs::temp_directory_path() / ("pages_cli_stderr_" + std::to_string(::getpid()) + ".txt");
     const std::string command = std::string("'") + PAGES_TOOL + "' build --pages '" + pages +
                                 "' --world '" PAGES_ASSETS "/world' --credits '" PAGES_ASSETS
                                 "/music/credits.txt' --facts '" PAGES_ASSETS
@@ -32,7 +35,15 @@ ToolRun build_to(const std::string& out, const std::string& pages = PAGES_ASSETS
     std::stringstream s;
     s << in.rdbuf();
     run.errors = s.str();
+    fs::remove(log);
     return run;
+}
+
+// The names in a folder: a temporary left behind shows up here.
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
 }
 
 fs::path scratch(const std::string& name) {
@@ -47,7 +58,7 @@ TEST(PageToolOutput, ABuildWritesTheWholeFileAndNoTemporary) {
     const ToolRun run = build_to((dir / "issue_pages.cpp").string());
     EXPECT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_GT(fs::file_size(dir / "issue_pages.cpp"), 100000u);
-    EXPECT_FALSE(fs::exists(dir / "issue_pages.cpp.tmp"));
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"issue_pages.cpp"});
     fs::remove_all(dir);
 }
 
@@ -63,7 +74,7 @@ TEST(PageToolOutput, AFailedBuildLeavesTheTargetAsItWasAndNoTemporary) {
     std::string kept;
     std::getline(in, kept);
     EXPECT_EQ(kept, "the last good build");
-    EXPECT_FALSE(fs::exists(dir / "issue_pages.cpp.tmp"));
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"issue_pages.cpp"});
     fs::remove_all(dir);
 }
 
@@ -71,18 +82,18 @@ TEST(PageToolOutput, RefusesTargetsThatAreNotRegularFilesAndFoldersItCannotMake)
     // A device node: never written to, never renamed over.
     ToolRun run = build_to("/dev/full");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("/dev/full is not a regular file; refusing to replace it"),
-              std::string::npos)
+    EXPECT_NE(run.errors.find("/dev/full: cannot write: not a regular file"), std::string::npos)
         << run.errors;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    EXPECT_FALSE(fs::exists("/dev/full.tmp"));
+    for (const std::string& name : names_in("/dev")) EXPECT_NE(name.rfind("full.", 0), 0u) << name;
 
     // A folder in the way of the target, and a folder under a regular file.
     const fs::path dir = scratch("refused");
     fs::create_directories(dir / "issue_pages.cpp");
     run = build_to((dir / "issue_pages.cpp").string());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("is not a regular file"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("issue_pages.cpp: cannot write: not a regular file"), std::string::npos)
+        << run.errors;
     std::ofstream(dir / "plain") << "x";
     run = build_to((dir / "plain" / "sub" / "issue_pages.cpp").string());
     EXPECT_EQ(run.exit_code, 1) << "an abort exits by a signal, not with 1";

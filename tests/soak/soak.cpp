@@ -51,6 +51,8 @@ struct RunPlan {
     int terminate_at = 0;   // a termination signal arrives in this present; 0 for none
     bool audio_missing = false;
     bool display_fails = false;
+    bool work_on_thread = false;  // the start-up work on a thread, as the SDL host runs it
+    int device_frames = 1024;     // the audio device's buffer
 };
 
 struct Soak {
@@ -230,6 +232,8 @@ RunPlan plan_run(Dice& d) {
     RunPlan p;
     p.display_fails = d.one_in(60);
     p.audio_missing = d.one_in(12);
+    p.work_on_thread = d.one_in(2);
+    p.device_frames = d.one_in(4) ? d.in(64, 8192) : 1024;
     if (d.one_in(8)) {
         p.hold_at_open = d.in(1, 40);
         p.hold_escape = d.one_in(2);
@@ -277,8 +281,13 @@ void soak_one_run() {
     soak.dice = Dice{soak.run_seed};
     soak.plan = plan_run(soak.dice);
     const RunPlan& p = soak.plan;
+    // Before the run, so that a crash, which prints nothing of ours, still names it.
+    std::printf("soak: run %d, seed %llu\n", soak.runs + 1, static_cast<unsigned long long>(soak.run_seed));
+    std::fflush(stdout);
     scripted::set_display_fails(p.display_fails);
     scripted::set_audio_available(!p.audio_missing);
+    scripted::set_work_on_thread(p.work_on_thread);
+    scripted::set_audio_device_frames(p.device_frames);
     if (p.hold_escape) hold_key(0, VK_ESCAPE, p.hold_at_open);
     if (p.hold_left) {
         scripted::mouse_left(0, 1);

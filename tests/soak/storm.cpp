@@ -119,6 +119,10 @@ void run_storm() {
         wait_ms(roll(15, 40));
     }
     // A last MUSIC click with time to be taken: proof that the clicks land.
+    // The storm's clicks come faster than frames, so the click latch may still
+    // hold the previous one; a pause of several frames lets it see the button
+    // up first, as any real click after a pause would.
+    wait_ms(200);
     const int last = roll(BUTTON_MUSIC_1, BUTTON_COUNT);
     click_button(last);
     storm.last_song = last - BUTTON_MUSIC_1 + 1;

@@ -1,17 +1,16 @@
 #include "art_build.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <system_error>
+#include <stdexcept>
+#include <string_view>
 
 #include "intro_font.h"
 #include "png_writer.h"
 #include "previews.h"
 #include "reader_font.h"
 #include "skins.h"
+#include "tool_io.h"
 
 namespace art {
 namespace {
@@ -19,57 +18,30 @@ namespace {
 namespace fs = std::filesystem;
 
 bool same_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return old == bytes;
-}
-
-// Writes bytes to a file of a fresh name next to target, then renames it
-// over the target.
-std::string replace_file(const fs::path& target, const std::vector<uint8_t>& bytes) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path tmp = target;
-        tmp += ".tmp" + std::to_string(entropy() % 1000000u);
-        std::FILE* f = std::fopen(tmp.string().c_str(), "wbx");  // x: fails if the name is taken
-        if (!f) {
-            std::error_code ec;
-            if (fs::exists(fs::symlink_status(tmp, ec))) continue;
-            return "cannot create " + tmp.string();
-        }
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        ok = std::fflush(f) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-        std::error_code ec;
-        if (ok) fs::rename(tmp, target, ec);
-        if (ok && !ec) return "";
-        fs::remove(tmp, ec);
-        return "cannot write " + target.string();
-    }
-    return "cannot find a free temporary name beside " + target.string();
+    std::string old;
+    return tool_io::read_file(path.string(), bytes.size(), old).empty() &&
+           std::equal(old.begin(), old.end(), bytes.begin(), bytes.end(),
+                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
 }  // namespace
 
 std::string write_art_files(const std::string& out_dir, const ArtFiles& files) {
-    std::error_code ec;
-    fs::create_directories(out_dir, ec);
-    if (ec || !fs::is_directory(out_dir)) return "cannot make the folder " + out_dir;
+    if (std::string e = tool_io::make_folder(out_dir); !e.empty()) return e;
     // every target is checked before any is written
-    for (const auto& [name, bytes] : files) {
-        fs::path path = fs::path(out_dir) / name;
-        fs::file_status st = fs::symlink_status(path, ec);
-        if (fs::exists(st) && !fs::is_regular_file(st)) return path.string() + " exists and is not a regular file";
-    }
+    for (const auto& [name, bytes] : files)
+        if (std::string e = tool_io::target_problem((fs::path(out_dir) / name).string()); !e.empty()) return e;
     for (const auto& [name, bytes] : files) {
         fs::path path = fs::path(out_dir) / name;
         if (same_bytes(path, bytes)) continue;
-        if (std::string e = replace_file(path, bytes); !e.empty()) return e;
+        try {
+            tool_io::write_file(path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
     }
     return "";
 }
-
 
 ArtFiles generate_art(const std::string& source_dir) {
     ArtFiles files;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_io.h"
+
 namespace art {
 
 // The file's bytes; fails with "path:1:1: ..." if it cannot be read or is
@@ -20,8 +22,6 @@ std::string place(const std::string& file, std::size_t line_index, const std::st
 // The place just after the last line, for what a source lacks as a whole.
 std::string end_place(const std::string& file, std::size_t line_count);
 
-// A word from a source, made safe to quote in a message (at most 40
-// characters, control bytes as \xNN).
-std::string quoted(const std::string& word);
+using tool_io::quoted;
 
 }  // namespace art

@@ -17,16 +17,17 @@
 // {$NAME} variables, for the writers.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "charts.h"
 #include "cp437.h"
 #include "issue_build.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -55,47 +56,18 @@ std::string to_utf8(const std::string& bytes) {
     return s;
 }
 
-// Writes text to path through a temporary file in the same folder, renamed over
-// path only when it is whole. False with a message when the folder cannot be
-// made, the target is not a regular file, or the write fails; no temporary file
-// is left behind.
-bool write_whole_file(const std::string& path, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = "cannot make the folder " + folder.string() + ": " + ec.message();
-            return false;
-        }
+// Makes the target's folder if needed, then writes the text whole
+// (tool_io::write_file). "" or what went wrong.
+std::string write_output(const std::string& path, const std::string& text) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty())
+        if (std::string why = tool_io::make_folder(folder); !why.empty()) return why;
+    try {
+        tool_io::write_file(path, text);
+    } catch (const std::runtime_error& e) {
+        return e.what();
     }
-    const fs::file_status status = fs::symlink_status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = path + " is not a regular file; refusing to replace it";
-        return false;
-    }
-    const std::string tmp = path + ".tmp";
-    fs::remove(tmp, ec);
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << text;
-        f.flush();
-        if (!f) {
-            f.close();
-            fs::remove(tmp, ec);
-            error = "cannot write " + tmp;
-            return false;
-        }
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        error = "cannot rename " + tmp + " to " + path + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -184,7 +156,7 @@ int main(int argc, char** argv) {
         const std::string cpp =
             emit_issue_cpp(*issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
                                        "/, " + opt["credits"] + " and " + opt["facts"]);
-        if (!write_whole_file(opt["out"], cpp, why)) {
+        if (why = write_output(opt["out"], cpp); !why.empty()) {
             std::cerr << "veldrane_pages: " << why << "\n";
             return 1;
         }

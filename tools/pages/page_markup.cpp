@@ -6,6 +6,7 @@
 #include "claims.h"
 #include "cp437.h"
 #include "legibility.h"
+#include "tool_io.h"
 
 namespace {
 
@@ -32,35 +33,10 @@ std::string hex_code(char32_t u) {
 bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_column,
                  std::string& error) {
     int column = 1;
-    std::size_t i = 0;
-    while (i < s.size()) {
+    for (std::size_t i = 0; i < s.size(); ++column) {
         const auto b0 = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t u = 0;
-        if (b0 < 0x80) {
-            u = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            u = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            u = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            u = b0 & 0x07;
-        } else {
-            extra = -1;
-        }
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto bk = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((bk & 0xC0) != 0x80) ok = false;
-            u = (u << 6) | (bk & 0x3F);
-        }
-        if (ok && ((extra == 1 && u < 0x80) || (extra == 2 && u < 0x800) ||
-                   (extra == 3 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
+        const std::size_t n = tool_io::utf8_length(s, i);
+        if (n == 0) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "invalid UTF-8 (byte 0x%02X); save the file as UTF-8",
                           b0);
@@ -68,9 +44,11 @@ bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_colu
             bad_column = column;
             return false;
         }
+        // The lead byte keeps 7 - n bits of the value (all 7 of a single byte).
+        char32_t u = n == 1 ? b0 : b0 & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
         out.push_back({u, column});
-        ++column;
-        i += static_cast<std::size_t>(extra) + 1;
+        i += n;
     }
     return true;
 }
@@ -156,8 +134,7 @@ std::string run_text(const std::vector<SourceChar>& chars, std::size_t from) {
 }  // namespace
 
 std::string format_diagnostic(const Diagnostic& d) {
-    return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
-           ": error: " + d.message;
+    return tool_io::place(d.file, d.line, d.column) + ": error: " + d.message;
 }
 
 char colour_code(int colour_number) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "tool_io.h"
 
 namespace {
 
@@ -72,26 +72,9 @@ bool parse_number(const std::string& text, long lo, long hi, int& out, std::stri
 }
 
 bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({path, 1, 1, "cannot read the file (not a regular file)"});
-        return false;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > max_input_bytes) {
-        errors.push_back({path, 1, 1, "the file is " + std::to_string(size) +
-                                          " bytes; at most " + std::to_string(max_input_bytes) +
-                                          " are read"});
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    if (ec || !in || !(s << in.rdbuf())) {
-        errors.push_back({path, 1, 1, "cannot read the file"});
-        return false;
-    }
-    out = s.str();
-    return true;
+    const std::string what = tool_io::read_file(path, max_input_bytes, out);
+    if (!what.empty()) errors.push_back({path, 1, 1, what});
+    return what.empty();
 }
 
 bool parse_date(const std::string& text, Date& out) {

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-namespace music_io {
+#include "tool_io.h"
 
-std::string place(const std::string& name, int line, int column) {
-  return name + ":" + std::to_string(line) + ":" + std::to_string(column);
-}
+namespace music_io {
 
 Credits parse_credits(const std::string& text, const std::string& name) {
   Credits out;
@@ -20,7 +18,7 @@ Credits parse_credits(const std::string& text, const std::string& name) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     auto fail = [&](std::size_t at, const std::string& what) {
-      throw std::runtime_error(place(name, number, static_cast<int>(at) + 1) + ": " + what);
+      throw std::runtime_error(tool_io::place(name, number, at + 1) + ": " + what);
     };
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) fail(first, "expected key = value");

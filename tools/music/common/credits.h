@@ -19,7 +19,4 @@ Credits parse_credits(const std::string& text, const std::string& name);
 // where `where` is the place in a source that asked for it ("song1.xmt:8:7").
 const std::string& credit(const Credits& credits, const std::string& key, const std::string& where);
 
-// "NAME:LINE:COLUMN", the form every music tool's messages start with.
-std::string place(const std::string& name, int line, int column);
-
 }  // namespace music_io

@@ -9,7 +9,7 @@
 
 #include "credits.h"
 #include "render.h"
-#include "tool_io.h"
+#include "music_io.h"
 #include "tune_source.h"
 #include "xmt_parse.h"
 

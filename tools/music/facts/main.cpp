@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    music_io::write_file(argv[4], music_facts::facts_file({argv[1], argv[2], argv[3]}));
+    tool_io::write_file(argv[4], music_facts::facts_file({argv[1], argv[2], argv[3]}));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "music_facts: %s\n", e.what());
     return 1;

@@ -9,6 +9,7 @@
 
 #include "credits.h"
 #include "psid.h"
+#include "music_io.h"
 #include "tool_io.h"
 
 namespace {
@@ -60,7 +61,7 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
                      const std::string& source_name, const music_io::Credits& credits) {
     BuiltTune b;
     b.tune = compile_tune(source_text, source_name);
-    const std::string title_at = music_io::place(source_name, b.tune.title_line, b.tune.title_column);
+    const std::string title_at = tool_io::place(source_name, b.tune.title_line, b.tune.title_column);
     PsidHeader h;
     h.name = music_io::credit(credits, b.tune.credit_key, title_at);
     h.author = music_io::credit(credits, "composer", title_at) + " (" +
@@ -68,8 +69,8 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
     if (h.name.size() > 32 || h.author.size() > 32)
         throw std::runtime_error(title_at + ": the title or author from the credits is longer than 32 bytes");
     const std::string dir = how.work_dir + "/";
-    music_io::write_file(dir + "tune_data.asm", b.tune.data_asm);
-    music_io::write_file(dir + "top.asm", top_source(b.tune, how.player_asm, dir + "tune_data.asm"));
+    tool_io::write_file(dir + "tune_data.asm", b.tune.data_asm);
+    tool_io::write_file(dir + "top.asm", top_source(b.tune, how.player_asm, dir + "tune_data.asm"));
     std::string cmd = "cd " + shell_quote(how.work_dir) + " && " + shell_quote(how.acme) +
                       " -f cbm -o tune.prg -l symbols.txt top.asm";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error(title_at + ": the assembler refused the tune");
@@ -78,7 +79,7 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
     b.play = b.tune.irq ? 0 : static_cast<uint16_t>(syms.at("play"));
     b.end = static_cast<uint16_t>(syms.at("tune_end"));
     if (b.end < b.tune.load || (b.tune.load < 0xe000 && b.end > 0xd000))
-        throw std::runtime_error(music_io::place(source_name, b.tune.load_line, b.tune.load_column) +
+        throw std::runtime_error(tool_io::place(source_name, b.tune.load_line, b.tune.load_column) +
                                  ": the tune runs into the I/O area or past $ffff");
 
     h.init = b.init;

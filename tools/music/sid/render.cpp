@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include <sidplayfp/SidConfig.h>
@@ -13,6 +12,8 @@
 #include <sidplayfp/SidTune.h>
 #include <sidplayfp/builders/residfp.h>
 #include <sidplayfp/sidplayfp.h>
+
+#include "tool_io.h"
 
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song) {
     sidplayfp engine;
@@ -68,13 +69,13 @@ SoundLevel measure_level(const std::vector<int16_t>& s) {
 }
 
 void write_wav(const std::string& path, const std::vector<int16_t>& s) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+    std::string out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { out += static_cast<char>(v & 0xff); out += static_cast<char>(v >> 8); };
     uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8);
+    out += "RIFF"; u32(36 + bytes); out += "WAVEfmt ";
     u32(16); u16(1); u16(1); u32(render_rate); u32(render_rate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out += "data"; u32(bytes);
     for (int16_t v : s) u16(static_cast<uint16_t>(v));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    tool_io::write_file(path, out);
 }

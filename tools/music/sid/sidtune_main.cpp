@@ -13,6 +13,7 @@
 
 #include "build_tune.h"
 #include "credits.h"
+#include "music_io.h"
 #include "tool_io.h"
 
 namespace {
@@ -48,12 +49,12 @@ int run(int argc, char** argv) {
     }
     if (how.work_dir.empty())
         how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
-    std::filesystem::create_directories(how.work_dir);
+    if (const std::string why = tool_io::make_folder(how.work_dir); !why.empty()) throw std::runtime_error(why);
     how.work_dir = std::filesystem::absolute(how.work_dir).string();
-    const auto credits = music_io::parse_credits(music_io::read_file(credits_path), music_io::base_name(credits_path));
+    const auto credits = music_io::parse_credits(music_io::read_file(credits_path), tool_io::base_name(credits_path));
     for (std::size_t i = 0; i < files.size(); i += 2) {
-        BuiltTune b = build_tune(how, music_io::read_file(files[i]), music_io::base_name(files[i]), credits);
-        music_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
+        BuiltTune b = build_tune(how, music_io::read_file(files[i]), tool_io::base_name(files[i]), credits);
+        tool_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
         report(files[i + 1], b);
     }
     return 0;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "credits.h"
+#include "music_io.h"
 #include "tool_io.h"
 
 namespace {
@@ -48,7 +49,7 @@ struct Context {
 };
 
 [[noreturn]] void fail(const Context& c, int line, int column, const std::string& msg) {
-    throw std::runtime_error(music_io::place(c.parts.name, line, column) + ": " + msg);
+    throw std::runtime_error(tool_io::place(c.parts.name, line, column) + ": " + msg);
 }
 [[noreturn]] void fail(const Context& c, const Word& w, const std::string& msg) {
     fail(c, w.line, w.column, msg);
@@ -63,9 +64,9 @@ std::vector<Line> split_lines(const Context& c, const std::string& text) {
         const std::string raw = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        int column = 0;
-        if (const std::string problem = music_io::text_problem(raw, column); !problem.empty())
-            fail(c, number, column, problem);
+        std::size_t at = 0;
+        if (const std::string problem = tool_io::text_problem(raw, music_io::kMaxLineLength, at); !problem.empty())
+            fail(c, number, static_cast<int>(at) + 1, problem);
         Line line;
         line.number = number;
         line.indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');

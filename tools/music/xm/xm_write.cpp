@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "synth.h"
+#include "tool_io.h"
 
 namespace xmt {
 namespace {
@@ -28,7 +29,7 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
 }
 
 std::string where(const Song& song, const Place& at) {
-  return music_io::place(song.source_name, at.line, at.column);
+  return tool_io::place(song.source_name, at.line, at.column);
 }
 
 std::string expand_message(std::size_t n, const Song& song, const music_io::Credits& credits) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "credits.h"
+#include "music_io.h"
 #include "tool_io.h"
 #include "xm_write.h"
 #include "xmt_parse.h"
@@ -17,10 +18,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), music_io::base_name(argv[1]));
-    const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), music_io::base_name(argv[2]));
+    const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), tool_io::base_name(argv[1]));
+    const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), tool_io::base_name(argv[2]));
     const auto bytes = xmt::write_xm(song, credits);
-    music_io::write_file(argv[3], std::string(bytes.begin(), bytes.end()));
+    tool_io::write_file(argv[3], std::string(bytes.begin(), bytes.end()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "xmt2xm: %s\n", e.what());
     return 1;

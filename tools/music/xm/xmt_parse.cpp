@@ -8,6 +8,7 @@
 
 #include "credits.h"
 #include "synth.h"
+#include "music_io.h"
 #include "tool_io.h"
 
 namespace xmt {
@@ -35,7 +36,7 @@ struct Reader {
   std::string source;
   std::map<std::string, std::string> aliases;  // "K" -> "A-3@4"
   [[noreturn]] void fail(const Place& at, const std::string& what) const {
-    throw std::runtime_error(music_io::place(source, at.line, at.column) + ": " + what);
+    throw std::runtime_error(tool_io::place(source, at.line, at.column) + ": " + what);
   }
   [[noreturn]] void fail(const Word& w, const std::string& what) const { fail(w.at, what); }
 };
@@ -70,10 +71,10 @@ std::vector<Line> split_lines(const std::string& text, const Reader& r) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
-    int column = 0;
+    std::size_t at = 0;
     ++number;
-    if (const std::string problem = music_io::text_problem(line, column); !problem.empty())
-      r.fail({number, column}, problem);
+    if (const std::string problem = tool_io::text_problem(line, music_io::kMaxLineLength, at); !problem.empty())
+      r.fail({number, static_cast<int>(at) + 1}, problem);
     Line l{split_words(line, number, r)};
     if (!l.words.empty()) lines.push_back(std::move(l));
     start = end + 1;

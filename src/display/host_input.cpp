@@ -1,4 +1,6 @@
-#include "display/input_switch.h"
+#include "display/host_input.h"
+
+#include <cmath>
 
 void switch_down(Switch& s) { s = {true, true, true, false}; }
 
@@ -18,4 +20,13 @@ uint16_t switch_query(Switch& s) {
     const uint16_t word = static_cast<uint16_t>((s.down ? 0x8000 : 0) | (s.pressed ? 1 : 0));
     s.pressed = false;
     return word;
+}
+
+int wheel_step(WheelNotches& wheel, double notches) {
+    if (notches == 0.0) return 0;
+    wheel.turned += notches;
+    if (std::fabs(wheel.turned) < 1.0) return 0;
+    const int step = wheel.turned > 0.0 ? 1 : -1;
+    wheel.turned = std::fmod(wheel.turned, 1.0);
+    return step;
 }

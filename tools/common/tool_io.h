@@ -1,0 +1,52 @@
+// What every asset tool does with its files: sources read whole with a size
+// limit, their text checked line by line, messages placed as
+// "file:line:column", outputs written whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tool_io {
+
+// Reads the whole of `path`, which must be a regular file of at most `limit`
+// bytes, into `out`. Returns "" or what is wrong ("the file is larger than N
+// bytes"), for the caller to put after the file's place.
+std::string read_file(const std::string& path, std::size_t limit, std::string& out);
+
+// "PATH: cannot write: not a regular file" when something other than a
+// regular file is at `path`, "" when a regular file or nothing is.
+std::string target_problem(const std::string& path);
+
+// Makes `folder` and the folders above it. Returns "" or
+// "FOLDER: cannot make the folder: why".
+std::string make_folder(const std::string& folder);
+
+// Writes `bytes` to a new temporary file in the target's folder and renames
+// it over the target once every byte is written, so a failed write never
+// leaves a truncated target or a temporary behind. The folder must exist and
+// the target must be a regular file or absent. Throws std::runtime_error
+// "PATH: what is wrong".
+void write_file(const std::string& path, std::string_view bytes);
+
+// The length of the UTF-8 sequence starting at s[i], or 0 if it is not a
+// valid one (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t utf8_length(std::string_view s, std::size_t i);
+
+// What makes one source line unreadable as text, "" when nothing does: more
+// than `max_length` bytes, a control character other than the tab (a
+// carriage return may end the line), or bytes that are not UTF-8. `at` is
+// set to the offset of the fault in the line.
+std::string text_problem(std::string_view line, std::size_t max_length, std::size_t& at);
+
+// A word from a source, made safe to quote in a message: at most 40
+// characters, control bytes and bytes that are not UTF-8 as \xNN, in quotes.
+std::string quoted(std::string_view word);
+
+// "FILE:LINE:COLUMN", the place every message of a source starts with.
+std::string place(const std::string& file, std::size_t line, std::size_t column);
+
+// The last component of a path ("assets/music/xm/song1.xmt" -> "song1.xmt").
+std::string base_name(const std::string& path);
+
+}  // namespace tool_io
