@@ -2,6 +2,7 @@
 // sleep, termination signals and the message box.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -52,7 +53,11 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
-std::thread start_up_work;  // see platform_begin_work
+// See platform_begin_work; done is set on the work's own thread as it ends.
+struct StartUpWork {
+    std::thread thread;
+    std::atomic<bool> done{false};
+} start_up_work;
 
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
@@ -419,11 +424,23 @@ void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
 
 void platform_begin_work(void (*work)(void*), void* arg) {
     platform_finish_work();
-    start_up_work = std::thread(work, arg);
+    start_up_work.done = false;
+    start_up_work.thread = std::thread([work, arg] {
+        work(arg);
+        start_up_work.done = true;
+    });
 }
 
 void platform_finish_work() {
-    if (start_up_work.joinable()) start_up_work.join();
+    if (!start_up_work.thread.joinable()) return;
+    // A signal does not wait for the SID emulation's set-up, which can take a
+    // second and holds nothing to save: the run ends here, as it would after
+    // the normal shutdown.
+    if (termination_signal != 0 && !start_up_work.done) {
+        SDL_Quit();
+        std::_Exit(0);
+    }
+    start_up_work.thread.join();
 }
 
 // Owned by the full-screen window: the box shows above it, and the window has
