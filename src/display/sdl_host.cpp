@@ -20,6 +20,12 @@
 #include "display/row_converters.h"
 #include "display/software_renderer.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#endif
+
 namespace {
 
 struct DisplayState {
@@ -40,6 +46,7 @@ struct DisplayState {
     int mouse_y = 0;
     Switch left_button;
     bool left_held_from_start = false;  // down when the window opened: SDL reports no release
+    bool escape_held_from_start = false;  // likewise, for Escape where SDL did not see it down
     int wheel = 0;
     WheelNotches wheel_notches;
     int window_w = 0;  // the window size the picture was last fitted to
@@ -140,6 +147,24 @@ void handle_event(const SDL_Event& e) {
 
 bool left_down_anywhere() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
 
+// Escape as the window system has it, where SDL cannot tell: SDL on X11
+// knows of a key held while its window opened only from the key's first
+// autorepeat, and drops a release that comes before that. False where the
+// host cannot ask.
+bool escape_down_in_window_system() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    char keys[32] = {};
+    XQueryKeymap(info.info.x11.display, keys);
+    const unsigned code = XKeysymToKeycode(info.info.x11.display, XK_Escape);
+    return code != 0 && code < 256 && (keys[code / 8] & (1 << (code % 8))) != 0;
+#else
+    return false;
+#endif
+}
+
 void pump_events() {
     settle(display.left_button);
     for (Switch& key : display.keys) settle(key);
@@ -148,6 +173,10 @@ void pump_events() {
     if (display.left_held_from_start && !left_down_anywhere()) {
         display.left_held_from_start = false;
         display.left_button.down = false;
+    }
+    if (display.escape_held_from_start && !escape_down_in_window_system()) {
+        display.escape_held_from_start = false;
+        display.keys[SDL_SCANCODE_ESCAPE].down = false;
     }
 }
 
@@ -162,6 +191,11 @@ void seed_held_switches() {
     if (!display.left_button.down && left_down_anywhere()) {
         display.left_button.down = true;
         display.left_held_from_start = true;
+    }
+    Switch& escape = display.keys[SDL_SCANCODE_ESCAPE];
+    if (!escape.down && escape_down_in_window_system()) {
+        escape.down = true;
+        display.escape_held_from_start = true;
     }
 }
 
