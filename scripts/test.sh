@@ -11,19 +11,17 @@ cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Tests never need a screen or a sound card: SDL's dummy drivers stand in.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Checks that wait for a fix on another branch carry the label "pending"
-# (run them with: ctest --test-dir build -L pending).
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE pending
+ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Memory and undefined-behaviour faults: the first report fails the test. The
 # real binary's fault runs (timed, through SDL) run in the Release tree only.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRANE_ASAN=ON -DVELDRANE_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'pending|fault_run'
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE fault_run
 
 # The players filled from SDL's audio thread, checked for data races, also
 # while the whole program switches tunes and songs as fast as it is asked to.

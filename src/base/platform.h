@@ -41,7 +41,8 @@ void platform_hide_pointer();
 // set-up): the host runs work(arg) on a thread of its own, or at once where
 // it has none. platform_finish_work returns once the work is done, also when
 // called again; the program calls it before it uses or frees arg. One piece
-// of work at a time.
+// of work at a time. After a termination request a host may end the process
+// there with status 0 instead of waiting for unfinished work.
 void platform_begin_work(void (*work)(void* arg), void* arg);
 void platform_finish_work();
 

@@ -39,6 +39,20 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
         const ScaleTap& t = s.columns[static_cast<std::size_t>(X)];
         (t.weight == 256 ? s.whole : s.blended).push_back({t.first, static_cast<uint16_t>(X), t.weight});
     }
+    const auto edges = static_cast<std::size_t>(std::max(source_w - 1, 0));
+    s.edge_weights.assign(4 * edges, 128);  // edges no column straddles: any weight, never used
+    s.edge_rests.assign(4 * edges, 128);
+    for (const ScaleTap& t : s.blended) {
+        std::fill_n(&s.edge_weights[4 * std::size_t{t.first}], 4, static_cast<uint8_t>(t.weight));
+        std::fill_n(&s.edge_rests[4 * std::size_t{t.first}], 4, static_cast<uint8_t>(256 - t.weight));
+    }
+    s.edges.assign(edges, 0);
+    s.home.assign(static_cast<std::size_t>(source_h), -1);
+    for (int Y = h - 1; Y >= 0; --Y) {
+        const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
+        if (t.weight == 256) s.home[t.first] = Y;
+    }
+    s.scaled.assign(static_cast<std::size_t>(source_h), nullptr);
     for (auto& line : s.line) line.assign(static_cast<std::size_t>(w), 0);
     s.line_row[0] = s.line_row[1] = -1;
     s.mixed.assign(static_cast<std::size_t>(w), 0);
@@ -113,29 +127,56 @@ void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* o
     for (int i = 0; i < 4 * count; ++i) po[i] = static_cast<uint8_t>((pa[i] * wa + pb[i] * wb) >> 8);
 }
 
-void scale_across(const PictureScaler& s, const uint32_t* row, uint32_t* out) {
+void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
     for (const ScaleTap& t : s.whole) out[t.second] = row[t.first];
-    for (const ScaleTap& t : s.blended) out[t.second] = mix(row[t.first], row[t.first + 1], t.weight);
+    if (s.blended.empty()) return;
+    // The edges byte by byte, pixel e's bytes against pixel e + 1's in 16-bit
+    // sums (weights 1..255 adding up to 256), which the compiler does many
+    // at a time.
+    const uint8_t* __restrict left = reinterpret_cast<const uint8_t*>(row);
+    const uint8_t* __restrict right = left + 4;
+    const uint8_t* __restrict weight = s.edge_weights.data();
+    const uint8_t* __restrict rest = s.edge_rests.data();
+    uint8_t* __restrict edge = reinterpret_cast<uint8_t*>(s.edges.data());
+    const std::size_t bytes = s.edge_weights.size();
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(left[i] * weight[i]) +
+                                               static_cast<uint16_t>(right[i] * rest[i]));
+        edge[i] = static_cast<uint8_t>(sum >> 8);
+    }
+    for (const ScaleTap& t : s.blended) out[t.second] = s.edges[t.first];
 }
 
-// Source row r scaled across, kept while consecutive screen rows need it.
-const uint32_t* scaled_row(PictureScaler& s, const uint32_t* pixels, int r) {
-    for (int k = 0; k < 2; ++k)
-        if (s.line_row[k] == r) return s.line[k].data();
-    // Rows are asked for top to bottom: the older of the two is the lower number.
-    const int k = s.line_row[0] < s.line_row[1] ? 0 : 1;
-    s.line_row[k] = r;
-    scale_across(s, pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.source_w), s.line[k].data());
-    return s.line[k].data();
+// Source row r scaled across: at its home in `destination` (the picture's
+// top-left, 32-bit, pitch bytes a row) when that is given and to be written
+// this frame, else in the older of the two lines (rows are asked for top to
+// bottom).
+const uint32_t* scaled_row(PictureScaler& s, const uint32_t* pixels, int r, uint8_t* destination, int pitch) {
+    const uint32_t*& at = s.scaled[static_cast<std::size_t>(r)];
+    if (at) return at;
+    uint32_t* out = nullptr;
+    const int home = s.home[static_cast<std::size_t>(r)];
+    if (destination && home >= 0 && screen_row_changed(s, home)) {  // only changed rows are written
+        out = reinterpret_cast<uint32_t*>(destination + static_cast<std::ptrdiff_t>(home) * pitch);
+    } else {
+        const int k = s.line_row[0] < s.line_row[1] ? 0 : 1;
+        if (s.line_row[k] >= 0) s.scaled[static_cast<std::size_t>(s.line_row[k])] = nullptr;
+        s.line_row[k] = r;
+        out = s.line[k].data();
+    }
+    scale_across(s, pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.source_w), out);
+    return at = out;
 }
 
 }  // namespace
 
 void scale_picture(PictureScaler& s, const uint32_t* pixels, uint8_t* destination, int pitch, RowConverter convert) {
     s.line_row[0] = s.line_row[1] = -1;  // a new frame
+    std::fill(s.scaled.begin(), s.scaled.end(), nullptr);
     const bool one_to_one = s.w == s.source_w && s.h == s.source_h;
     // The 32-bit format of the Framebuffer itself is written in place.
     const bool in_place = convert == convert_copy32;
+    uint8_t* homes = in_place ? destination : nullptr;
     for (int Y = 0; Y < s.h; ++Y, destination += pitch) {
         if (!screen_row_changed(s, Y)) continue;
         if (one_to_one) {
@@ -143,12 +184,12 @@ void scale_picture(PictureScaler& s, const uint32_t* pixels, uint8_t* destinatio
             continue;
         }
         const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
-        const uint32_t* a = scaled_row(s, pixels, t.first);
+        const uint32_t* a = scaled_row(s, pixels, t.first, homes, pitch);
         if (t.weight == 256) {
-            convert(a, destination, s.w);
+            if (a != reinterpret_cast<const uint32_t*>(destination)) convert(a, destination, s.w);
             continue;
         }
-        const uint32_t* b = scaled_row(s, pixels, t.second);
+        const uint32_t* b = scaled_row(s, pixels, t.second, homes, pitch);
         uint32_t* out = in_place ? reinterpret_cast<uint32_t*>(destination) : s.mixed.data();
         mix_rows(a, b, t.weight, out, s.w);
         if (!in_place) convert(out, destination, s.w);

@@ -28,6 +28,17 @@ struct PictureScaler {
     // The column taps split by kind, each as (first, screen column, weight):
     // copied pixels and blended ones, so neither loop tests which it is.
     std::vector<ScaleTap> whole, blended;
+    // A screen column straddles at most one edge between two source pixels
+    // and an edge lies in at most one column, so the blends of a row are its
+    // edges: edge e mixes pixels e and e + 1 with the weights of the column
+    // over it, all edges of a row at once.
+    std::vector<uint8_t> edge_weights, edge_rests;  // per byte of an edge: weight of pixel e, of e + 1
+    std::vector<uint32_t> edges;                    // source_w - 1
+    // A source row scaled across is made once a frame, where a screen row
+    // shows it whole if the destination has the Framebuffer's format (its
+    // "home"), otherwise in one of two lines; `scaled` says where it is.
+    std::vector<int> home;                // by source row: its first whole screen row, or -1
+    std::vector<const uint32_t*> scaled;  // by source row, this frame; nullptr when not made
     std::vector<uint32_t> line[2];        // two source rows scaled across, 0x00RRGGBB
     int line_row[2] = {-1, -1};           // which source row each holds
     std::vector<uint32_t> mixed;          // one screen row before its conversion

@@ -2,6 +2,7 @@
 // sleep, termination signals and the message box.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,12 @@
 #include "display/host_input.h"
 #include "display/row_converters.h"
 #include "display/software_renderer.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#endif
 
 namespace {
 
@@ -39,6 +46,7 @@ struct DisplayState {
     int mouse_y = 0;
     Switch left_button;
     bool left_held_from_start = false;  // down when the window opened: SDL reports no release
+    bool escape_held_from_start = false;  // likewise, for Escape where SDL did not see it down
     int wheel = 0;
     WheelNotches wheel_notches;
     int window_w = 0;  // the window size the picture was last fitted to
@@ -52,7 +60,11 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
-std::thread start_up_work;  // see platform_begin_work
+// See platform_begin_work; done is set on the work's own thread as it ends.
+struct StartUpWork {
+    std::thread thread;
+    std::atomic<bool> done{false};
+} start_up_work;
 
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
@@ -135,6 +147,24 @@ void handle_event(const SDL_Event& e) {
 
 bool left_down_anywhere() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
 
+// Escape as the window system has it, where SDL cannot tell: SDL on X11
+// knows of a key held while its window opened only from the key's first
+// autorepeat, and drops a release that comes before that. False where the
+// host cannot ask.
+bool escape_down_in_window_system() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    char keys[32] = {};
+    XQueryKeymap(info.info.x11.display, keys);
+    const unsigned code = XKeysymToKeycode(info.info.x11.display, XK_Escape);
+    return code != 0 && code < 256 && (keys[code / 8] & (1 << (code % 8))) != 0;
+#else
+    return false;
+#endif
+}
+
 void pump_events() {
     settle(display.left_button);
     for (Switch& key : display.keys) settle(key);
@@ -143,6 +173,10 @@ void pump_events() {
     if (display.left_held_from_start && !left_down_anywhere()) {
         display.left_held_from_start = false;
         display.left_button.down = false;
+    }
+    if (display.escape_held_from_start && !escape_down_in_window_system()) {
+        display.escape_held_from_start = false;
+        display.keys[SDL_SCANCODE_ESCAPE].down = false;
     }
 }
 
@@ -157,6 +191,11 @@ void seed_held_switches() {
     if (!display.left_button.down && left_down_anywhere()) {
         display.left_button.down = true;
         display.left_held_from_start = true;
+    }
+    Switch& escape = display.keys[SDL_SCANCODE_ESCAPE];
+    if (!escape.down && escape_down_in_window_system()) {
+        escape.down = true;
+        display.escape_held_from_start = true;
     }
 }
 
@@ -419,11 +458,23 @@ void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
 
 void platform_begin_work(void (*work)(void*), void* arg) {
     platform_finish_work();
-    start_up_work = std::thread(work, arg);
+    start_up_work.done = false;
+    start_up_work.thread = std::thread([work, arg] {
+        work(arg);
+        start_up_work.done = true;
+    });
 }
 
 void platform_finish_work() {
-    if (start_up_work.joinable()) start_up_work.join();
+    if (!start_up_work.thread.joinable()) return;
+    // A signal does not wait for the SID emulation's set-up, which can take a
+    // second and holds nothing to save: the run ends here, as it would after
+    // the normal shutdown.
+    if (termination_signal != 0 && !start_up_work.done) {
+        SDL_Quit();
+        std::_Exit(0);
+    }
+    start_up_work.thread.join();
 }
 
 // Owned by the full-screen window: the box shows above it, and the window has

@@ -9,8 +9,8 @@
 // printed first. Run k of a soak uses seed S + k, and a failure names its run's
 // seed: `--seed <that>` replays the failing run first, frame for frame, since
 // the input depends only on the seed and the program's own state.
-// --storm weights the input towards tune and song switches, for the
-// ThreadSanitizer build, where every frame is slow.
+// --storm weights the input towards tune and song switches, so the players'
+// start and stop paths run hundreds of times a minute.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -112,7 +112,7 @@ void run_storm() {
     wait_ms(3500);  // six flashes of half a second, then the reader
 
     // The reader: a MUSIC button or MUTE every two or three frames.
-    while (since(start) < storm.seconds - 0.5 && !storm.program_ended) {
+    while (since(start) < storm.seconds - 3.0 && !storm.program_ended) {
         const bool mute = roll(0, 4) == 0;
         click_button(mute ? BUTTON_MUTE : roll(BUTTON_MUSIC_1, BUTTON_COUNT));
         (mute ? storm.mute_clicks : storm.music_clicks) += 1;
@@ -120,13 +120,14 @@ void run_storm() {
     }
     // A last MUSIC click with time to be taken: proof that the clicks land.
     // The storm's clicks come faster than frames, so the click latch may still
-    // hold the previous one; a pause of several frames lets it see the button
-    // up first, as any real click after a pause would.
-    wait_ms(200);
+    // hold the previous one; a pause lets it see the button up first, as any
+    // real click after a pause would. Escape waits too: a song switch makes a
+    // long frame in a sanitizer build.
+    wait_ms(1000);
     const int last = roll(BUTTON_MUSIC_1, BUTTON_COUNT);
     click_button(last);
     storm.last_song = last - BUTTON_MUSIC_1 + 1;
-    wait_ms(300);
+    wait_ms(1500);
     for (int tries = 0; tries < 10 && !storm.program_ended; ++tries) {
         tap_key(SDL_SCANCODE_ESCAPE);
         wait_ms(1000);
