@@ -49,33 +49,53 @@ void fill_worst_page(LoadedPage& p) {
         p.row_line_code[static_cast<std::size_t>(row)] = row % 2 ? '8' : '0';
     }
     p.top_line = 100;
+    ++p.revision;
 }
 
-void run_frames(benchmark::State& state, Veldrane& v) {
+// How the frames follow one another: each shown, as in the reader loop (rows
+// that did not change are kept); shown while the text scrolls a line every
+// frame; or never shown, so that every frame is drawn from nothing.
+enum class Frames { still, scrolling, from_nothing };
+
+void run_frames(benchmark::State& state, Veldrane& v, Frames frames) {
     v.input.mouse_x = 300;  // over a menu row: hover bar and hover cursor
     v.input.mouse_y = 90;
+    LoadedPage& p = v.page;
     run_in_copies(state, [&] {
+        if (frames == Frames::scrolling) p.top_line = p.top_line + 1 < p.line_count - VISIBLE_LINES ? p.top_line + 1 : 0;
         draw_reader_frame(v);
+        if (frames != Frames::from_nothing) ++v.frames_shown;  // as the loop's present counts it
         v.timing.anim_clock += 4.0;  // the rainbows move every frame
         benchmark::DoNotOptimize(v.fb.pixels);
     });
 }
 
-void BM_ReaderFrameLongestPage(benchmark::State& state) {
+void longest_page(benchmark::State& state, Frames frames) {
     Veldrane& v = *bench().v;
     load_page(v.page, v.content.tables, bench().longest_slot);
     state.counters["lines"] = v.page.line_count;
-    run_frames(state, v);
+    run_frames(state, v, frames);
 }
-BENCHMARK(BM_ReaderFrameLongestPage)->Unit(benchmark::kMicrosecond);
 
-void BM_ReaderFrameWorstPage(benchmark::State& state) {
+void worst_page(benchmark::State& state, Frames frames) {
     Veldrane& v = *bench().v;
     fill_worst_page(v.page);
-    run_frames(state, v);
+    run_frames(state, v, frames);
     load_page(v.page, v.content.tables, 11);
 }
+
+void BM_ReaderFrameLongestPage(benchmark::State& state) { longest_page(state, Frames::still); }
+void BM_ReaderFrameWorstPage(benchmark::State& state) { worst_page(state, Frames::still); }
+void BM_ReaderFrameScrollingLongestPage(benchmark::State& state) { longest_page(state, Frames::scrolling); }
+void BM_ReaderFrameScrollingWorstPage(benchmark::State& state) { worst_page(state, Frames::scrolling); }
+void BM_ReaderFrameFromNothingLongestPage(benchmark::State& state) { longest_page(state, Frames::from_nothing); }
+void BM_ReaderFrameFromNothingWorstPage(benchmark::State& state) { worst_page(state, Frames::from_nothing); }
+BENCHMARK(BM_ReaderFrameLongestPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReaderFrameWorstPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReaderFrameScrollingLongestPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReaderFrameScrollingWorstPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReaderFrameFromNothingLongestPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReaderFrameFromNothingWorstPage)->Unit(benchmark::kMicrosecond);
 
 void BM_ReaderFrameCopy(benchmark::State& state) {
     std::vector<uint32_t> from(SCREEN_PIXELS, 1), to(SCREEN_PIXELS);

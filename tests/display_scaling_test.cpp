@@ -124,8 +124,15 @@ TEST(EvenScaling, OnlyScreenRowsMadeFromChangedRowsAreWrittenAgain) {
     ASSERT_EQ(changed_spans(scaler, spans, 4), 1);
     EXPECT_EQ(spans[0].y0, 3);
     EXPECT_EQ(spans[0].y1, 6);
-    // Asked for everything (a resized or uncovered window), every row is written.
-    EXPECT_EQ(mark_changed_rows(scaler, source.data(), true), 5);
+    // Rows the program says it kept are not looked at; the others still are.
+    source[2 * 5 + 4] = 0x102030;
+    source[4 * 5] = 0x0000FF;
+    const uint8_t kept[5] = {1, 1, 0, 1, 1};
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, kept), 1);
+    EXPECT_EQ(scaler.row_changed[2], 1);
+    EXPECT_EQ(scaler.row_changed[4], 0);
+    // Asked for everything (a resized or uncovered window), every row is written, kept or not.
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), true, kept), 5);
     EXPECT_FALSE(holds_own_pixels(scaler, convert_copy32));
 }
 
@@ -136,12 +143,12 @@ TEST(EvenScaling, AtOneToOneInItsOwnFormatTheDestinationIsTheRecordOfTheLastPict
     ASSERT_TRUE(holds_own_pixels(scaler, convert_copy32));
     EXPECT_FALSE(holds_own_pixels(scaler, convert_rgb565));
     auto* target = reinterpret_cast<uint8_t*>(picture.data());
-    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 5);  // differs from the black target
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4), 5);  // differs from the black target
     scale_picture(scaler, source.data(), target, 5 * 4, convert_copy32);
     EXPECT_EQ(picture, source);
-    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 0);
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4), 0);
     source[3 * 5] = 0;
-    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, target, 5 * 4), 1);
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4), 1);
     EXPECT_EQ(scaler.row_changed[3], 1);
     EXPECT_TRUE(scaler.shown.empty());  // no copy of its own
 }

@@ -127,10 +127,10 @@ TEST_F(Reader, ArrowKeysStepTheOffsetThroughZeroSixAndTwelve) {
         v->page.top_line = s.top_before;
         v->page.scroll_offset = s.offset_before;
         scripted::key_down(frame, s.key);
-        display_present(v->fb.pixels);  // the key goes down during this present
+        display_present(v->fb.pixels, nullptr);  // the key goes down during this present
         scroll_lines_by_keys(*v);
         scripted::key_up(frame + 1, s.key);
-        display_present(v->fb.pixels);
+        display_present(v->fb.pixels, nullptr);
         frame += 2;
         EXPECT_EQ(v->page.top_line, s.top_after) << "key " << s.key << " from " << s.offset_before;
         EXPECT_EQ(v->page.scroll_offset, s.offset_after) << "key " << s.key << " from " << s.offset_before;
@@ -142,7 +142,7 @@ TEST_F(Reader, UpAndDownHeldTogetherApplyDownFirst) {
     v->page.top_line = 10;
     scripted::key_down(1, VK_DOWN);
     scripted::key_down(1, VK_UP);
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_keys(*v);  // Down: offset 0 -> -6 -> 6, top 11; Up: offset 12 -> 0, top 10
     EXPECT_EQ(v->page.top_line, 10);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -151,7 +151,7 @@ TEST_F(Reader, UpAndDownHeldTogetherApplyDownFirst) {
 TEST_F(Reader, ArrowKeysDoNothingOnAPageThatFits) {
     page_of(33);
     scripted::key_down(1, VK_DOWN);
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_keys(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -160,19 +160,19 @@ TEST_F(Reader, ArrowKeysDoNothingOnAPageThatFits) {
 TEST_F(Reader, TwoWheelStepsScrollEightLinesClamped) {
     page_of(60);
     scripted::wheel(1, -2);
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 8);
     scripted::wheel(2, -6);  // 24 more lines, clamped to 60 - 33
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 27);
     scripted::wheel(3, 3);
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 15);
     scripted::wheel(4, 9);
-    display_present(v->fb.pixels);
+    display_present(v->fb.pixels, nullptr);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);

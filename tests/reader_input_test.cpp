@@ -84,7 +84,7 @@ TEST_F(ReaderInputTest, OnePressTakesOneActionAcrossFrames) {
 TEST_F(ReaderInputTest, ButtonHeldFromTheIntroActsInTheSecondFrame) {
     scripted::mouse_move(1, button(MUTE).x, button(MUTE).y);
     scripted::mouse_left(1, 1);
-    display_present(v->fb.pixels);  // the intro's last frame
+    display_present(v->fb.pixels, nullptr);  // the intro's last frame
     reader_frame(*v);
     EXPECT_EQ(selected(MUTE), 0);
     reader_frame(*v);
@@ -230,18 +230,18 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
         const int next = scripted::presented_frames() + 1;
         for (int key : c.keys)
             if (key) scripted::tap_key(next, key);
-        display_present(v->fb.pixels);
+        display_present(v->fb.pixels, nullptr);
         poll_reader_input(*v);
         EXPECT_EQ(v->page.top_line, c.top_after) << c.line_count << " lines from " << c.top_before;
         EXPECT_EQ(v->page.scroll_offset, 6);
-        display_present(v->fb.pixels);  // the keys go up
+        display_present(v->fb.pixels, nullptr);  // the keys go up
     }
     const struct {
         Point in, out;
     } mice[] = {{{-5, 700}, {1, 589}}, {{800, 0}, {789, 1}}, {{400, 300}, {400, 300}}};
     for (const auto& m : mice) {
         scripted::mouse_move(scripted::presented_frames() + 1, m.in.x, m.in.y);
-        display_present(v->fb.pixels);
+        display_present(v->fb.pixels, nullptr);
         poll_reader_input(*v);
         EXPECT_EQ(v->input.mouse_x, m.out.x);
         EXPECT_EQ(v->input.mouse_y, m.out.y);

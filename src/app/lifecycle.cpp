@@ -33,7 +33,10 @@ void start_up(Veldrane& v) {
     record_xm_modules(v.music);
 }
 
-static void present(Veldrane& v) { display_present(v.fb.pixels); }
+void present(Veldrane& v, const uint8_t* kept_rows) {
+    display_present(v.fb.pixels, kept_rows);
+    ++v.frames_shown;
+}
 
 // Escape or the left button held while the display opens: black until both are up.
 void escape_release_wait(Veldrane& v) {
@@ -154,7 +157,7 @@ void reader_frame(Veldrane& v) {
     handle_buttons(v);
     handle_menu_click(v);
     draw_reader_frame(v);
-    present(v);
+    present(v, v.reader_rows.kept);
     poll_reader_input(v);
     platform_sleep_ms(1);
     v.timing.anim_clock += (seconds_clock() - v.timing.frame_start) * 250.0;

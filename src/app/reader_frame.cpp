@@ -1,5 +1,7 @@
 #include "app/reader_frame.h"
 
+#include <algorithm>
+
 #include "app/veldrane.h"
 #include "render/primitives.h"
 
@@ -15,7 +17,10 @@ void redraw_screen(Veldrane& v) {
     draw_song_scroller(v.fb, v.font, v.music, song_scroll_text(v.music, v.content.texts), skin);
 }
 
+// Only the rows whose picture changed are drawn (see reader_rows.h).
 void draw_reader_frame(Veldrane& v) {
+    plan_reader_rows(v);
+    std::copy_n(v.reader_rows.kept, SCREEN_HEIGHT, v.fb.row_kept);
     redraw_screen(v);
     if (v.page.line_count > 32) {
         draw_scroll_bar(v.fb, v.page, v.screen, v.input.active_skin);
@@ -24,4 +29,5 @@ void draw_reader_frame(Veldrane& v) {
         v.page.scroll_offset = 5;  // a page that fits rests 5 pixels down from the next frame on
     }
     draw_cursor(v.fb, v.screen, v.cursors, v.input.mouse_x, v.input.mouse_y);
+    std::fill_n(v.fb.row_kept, SCREEN_HEIGHT, uint8_t{0});  // every other picture is drawn whole
 }

@@ -8,5 +8,6 @@ struct Veldrane;
 // song scroller.
 void redraw_screen(Veldrane& v);
 // The whole reader picture of one frame: redraw_screen, then the scroll bar
-// (or the short page's resting offset) and the cursor.
+// (or the short page's resting offset) and the cursor, on the rows whose
+// picture changed since the last frame.
 void draw_reader_frame(Veldrane& v);

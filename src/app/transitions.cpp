@@ -13,7 +13,7 @@ static void wipe_step(Veldrane& v, int off) {
     v.timing.frame_start = seconds_clock();
     redraw_screen(v);
     draw_wipe_stripes(v.fb, off, v.input.active_skin);
-    display_present(v.fb.pixels);
+    present(v);
     platform_sleep_ms(1);
     v.timing.anim_clock += (seconds_clock() - v.timing.frame_start) * 250.0;
 }
@@ -32,7 +32,7 @@ static void flash(Veldrane& v, int height) {
     const double end = seconds_clock() + 0.5;
     while (seconds_clock() < end && running()) {
         draw_flash(v.fb, v.random, height);
-        display_present(v.fb.pixels);
+        present(v);
         platform_sleep_ms(1);
     }
 }

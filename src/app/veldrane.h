@@ -6,6 +6,7 @@
 
 #include "app/reader_frame.h"
 #include "app/reader_input.h"
+#include "app/reader_rows.h"
 #include "app/transitions.h"
 #include "base/clock.h"
 #include "content/issue_content.h"
@@ -37,6 +38,7 @@ struct Veldrane {
     Timing timing;
     uint32_t current_tune = 1;  // 1..12, the SID tune playing in the intro
     int quit_requested = 0;     // set by QUIT; ends the reader loop
+    long frames_shown = 0;      // presents so far, by every loop
 
     IssueContent content;
     LoadedPage page;
@@ -47,6 +49,7 @@ struct Veldrane {
     Font font;
     ReaderScreen screen;
     ReaderInput input;
+    ReaderRows reader_rows;
 
     Intro intro;
     SidTunes sid;
@@ -61,6 +64,10 @@ struct Veldrane {
 int run_veldrane();
 // The same run on a fresh state the caller owns, for tests that watch it.
 int run_veldrane(Veldrane& v);
+
+// Shows v.fb: every loop's frames go through here. kept_rows: null, or the
+// rows that are as in the last frame shown.
+void present(Veldrane& v, const uint8_t* kept_rows = nullptr);
 
 // The steps of the run, for tests that drive part of it.
 void start_up(Veldrane& v);

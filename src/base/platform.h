@@ -62,7 +62,9 @@ int display_open(const char* title, int width, int height);
 // Shows one frame (width x height words 0x00RRGGBB) and handles the window's
 // messages; the mouse, button and wheel values change only inside this call.
 // Called once per frame by every loop. 1 when the call completed.
-int display_present(const uint32_t* pixels);
+// kept_rows: null, or one byte per row, 1 where the row is as it was in the
+// previous call's pixels; the host need not look at those rows again.
+int display_present(const uint32_t* pixels, const uint8_t* kept_rows);
 int display_mouse_x();     // picture coordinates
 int display_mouse_y();
 int display_mouse_left();  // 1 while the left button is down

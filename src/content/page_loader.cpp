@@ -100,4 +100,5 @@ void load_page(LoadedPage& page, const IssueTables& tables, int slot) {
     page.rows_written = rows;
     page.scroll_offset = 0;
     page.top_line = 0;
+    ++page.revision;
 }

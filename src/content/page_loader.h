@@ -33,6 +33,7 @@ struct LoadedPage {
     int top_line = 0;                  // page line in the first row of the text area
     int scroll_offset = 0;             // pixels added to every text row: 0, 6, 12, or 5 for short pages
     int rows_written = PAGE_ROWS - 1;  // rows the previous load may have filled
+    uint32_t revision = 0;             // +1 whenever the grids change: every load
     PageLayout layouts[PAGE_SLOTS + 1];  // by slot; the last for a slot outside the tables
 };
 

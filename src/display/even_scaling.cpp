@@ -64,13 +64,18 @@ bool holds_own_pixels(const PictureScaler& s, RowConverter convert) {
     return convert == convert_copy32 && s.w == s.source_w && s.h == s.source_h;
 }
 
-int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* destination, int pitch) {
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* kept,
+                      const uint8_t* destination, int pitch) {
     const auto width = static_cast<std::size_t>(s.source_w);
     const auto row_bytes = width * sizeof(uint32_t);
     const bool own = destination != nullptr;
     if (!own && s.shown.empty()) s.shown.assign(width * static_cast<std::size_t>(s.source_h), 0);
     int changed = 0;
     for (int r = 0; r < s.source_h; ++r) {
+        if (!all && kept && kept[r]) {
+            s.row_changed[static_cast<std::size_t>(r)] = 0;
+            continue;
+        }
         const std::size_t at = static_cast<std::size_t>(r) * width;
         const void* last = own ? static_cast<const void*>(destination + static_cast<std::ptrdiff_t>(r) * pitch)
                                : static_cast<const void*>(&s.shown[at]);

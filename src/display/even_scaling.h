@@ -59,11 +59,12 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h);
 // (1:1, the Framebuffer's format), and so is its own record of the last one.
 bool holds_own_pixels(const PictureScaler& s, RowConverter convert);
 // Compares the new picture with the one last written (or, with `all`, takes
-// every row as changed); returns the number of changed rows. The last one is
-// read from `destination` (pitch bytes a row) where that holds its own
+// every row as changed); returns the number of changed rows. Rows marked 1 in
+// `kept` (when given) are the last picture's and are not compared. The last
+// one is read from `destination` (pitch bytes a row) where that holds its own
 // pixels, else from a copy kept here.
-int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* destination = nullptr,
-                      int pitch = 0);
+int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* kept = nullptr,
+                      const uint8_t* destination = nullptr, int pitch = 0);
 // Writes the changed part of the picture: screen row Y at destination +
 // Y * pitch, through the converter of the destination's format. At 1:1 the
 // rows are converted as they are.

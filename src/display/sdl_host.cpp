@@ -381,9 +381,10 @@ void pace_frames() {
 }
 
 // One pass into the window surface, of the rows that changed since the last
-// frame; the borders are painted and everything is sent again when the
-// picture's place changes or the window was uncovered.
-bool show_on_surface(const uint32_t* pixels) {
+// frame (kept rows are not even compared); the borders are painted and
+// everything is sent again when the picture's place changes or the window
+// was uncovered.
+bool show_on_surface(const uint32_t* pixels, const uint8_t* kept_rows) {
     SDL_Surface* surface = SDL_GetWindowSurface(display.window);
     if (!surface) return false;
     fit_to(surface->w, surface->h);
@@ -392,7 +393,7 @@ bool show_on_surface(const uint32_t* pixels) {
     const PictureRect& p = display.picture;
     auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
     const bool own = holds_own_pixels(display.scaler, display.converter);
-    if (mark_changed_rows(display.scaler, pixels, everything, own ? target : nullptr, surface->pitch) == 0) {
+    if (mark_changed_rows(display.scaler, pixels, everything, kept_rows, own ? target : nullptr, surface->pitch) == 0) {
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return true;  // the frame is on screen already
     }
@@ -515,12 +516,15 @@ int display_open(const char* title, int width, int height) {
 }
 
 // 0 when the frame was not written: a failed lock or update.
-int display_present(const uint32_t* pixels) {
+int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     pump_events();
     if (!display.window) return 0;
     pace_frames();  // dropped frames too: they still keep the loops from spinning
-    if (!display.active) return 1;
-    return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels)) ? 1 : 0;
+    if (!display.active) {
+        display.resend = true;  // kept rows are kept from a frame that was never shown
+        return 1;
+    }
+    return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels, kept_rows)) ? 1 : 0;
 }
 
 int display_mouse_x() { return display.mouse_x; }

@@ -57,6 +57,7 @@ void draw_bars(Framebuffer& fb, Music& music, int active_skin) {
         if (top <= BAR_BASE) top += 2;
         const int left = BAR_LEFT + BAR_PITCH * i + 1;
         for (int y = static_cast<int>(std::floor(top)); y <= BAR_BASE; ++y) {
+            if (!row_drawn(fb, y + shift)) continue;
             uint32_t* row = &pixel_at(fb, left, y + shift);
             for (int x = 0; x < BAR_PITCH - 1; ++x) row[x] = colours[y];  // the colour of the unshifted row
         }

@@ -121,7 +121,7 @@ void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int
         if (clip_left <= x + j && x + j <= clip_right) clip_mask |= 1u << j;
     for (int i = 0; i < GLYPH_HEIGHT; ++i, indices += GLYPH_WIDTH) {
         const unsigned mask = ink[i] & clip_mask;
-        if (mask == 0 || y + i < clip_top || y + i > clip_bottom) continue;
+        if (mask == 0 || y + i < clip_top || y + i > clip_bottom || !row_drawn(fb, y + i)) continue;
         uint32_t* row = fb.pixels + (y + i) * SCREEN_WIDTH;
         for (int j = 0; j < GLYPH_WIDTH; ++j)
             if (mask >> j & 1u) row[x + j] = colours[indices[j]];
@@ -137,7 +137,7 @@ void draw_glyph_opaque_code(Framebuffer& fb, const Font& font, uint8_t code, int
     const uint16_t* ink = &font.ink_rows[static_cast<std::size_t>(cell * GLYPH_HEIGHT)];
     const uint32_t background = colours[0];
     for (int i = 0; i < GLYPH_HEIGHT; ++i, indices += GLYPH_WIDTH) {
-        if (y + i < TEXT_BAND_TOP || y + i > TEXT_BAND_BOTTOM) continue;
+        if (y + i < TEXT_BAND_TOP || y + i > TEXT_BAND_BOTTOM || !row_drawn(fb, y + i)) continue;
         uint32_t* row = fb.pixels + (y + i) * SCREEN_WIDTH + x;
         if (ink[i] == 0) {
             std::fill_n(row, GLYPH_WIDTH, background);  // a row of background only: no lookups

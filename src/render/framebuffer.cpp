@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
-void clear_framebuffer(Framebuffer& fb, uint32_t colour) { std::fill_n(fb.pixels, SCREEN_PIXELS, colour); }
+bool rows_kept(const Framebuffer& fb, int first, int last) {
+    for (int y = first; y <= last; ++y)
+        if (row_drawn(fb, y)) return false;
+    return true;
+}
+
+void clear_framebuffer(Framebuffer& fb, uint32_t colour) { fill_rows(fb, 0, SCREEN_HEIGHT - 1, colour); }
 
 void fill_rows(Framebuffer& fb, int first, int last, uint32_t colour) {
-    std::fill(fb.pixels + first * SCREEN_WIDTH, fb.pixels + (last + 1) * SCREEN_WIDTH, colour);
+    for_drawn_runs(fb, first, last, [&](int top, int bottom) {
+        std::fill(fb.pixels + top * SCREEN_WIDTH, fb.pixels + (bottom + 1) * SCREEN_WIDTH, colour);
+    });
 }

@@ -19,6 +19,7 @@ void blend_rect(Framebuffer& fb, int x, int y, int w, int h, int alpha, int red,
     }
     const int bytes = 4 * (w + 1);
     for (int row = y; row <= y + h; ++row) {
+        if (!row_drawn(fb, row)) continue;
         auto* p = reinterpret_cast<uint8_t*>(&pixel_at(fb, x, row));
         int i = 0;
         for (; i + 16 <= bytes; i += 16)
@@ -28,7 +29,11 @@ void blend_rect(Framebuffer& fb, int x, int y, int w, int h, int alpha, int red,
 }
 
 static void fill_span(Framebuffer& fb, int x, int y, int count, uint32_t colour) {
-    std::fill_n(&pixel_at(fb, x, y), count, colour);
+    if (row_drawn(fb, y)) std::fill_n(&pixel_at(fb, x, y), count, colour);
+}
+
+static void copy_span(Framebuffer& fb, int x, int y, int count, const uint32_t* colours) {
+    if (row_drawn(fb, y)) std::copy_n(colours, count, &pixel_at(fb, x, y));
 }
 
 namespace {
@@ -72,10 +77,12 @@ void draw_line_band(Framebuffer& fb, double anim_clock, int y, int x, int width,
         fill_span(fb, x, y + 1, width, edge[code - 1]);
         return;
     }
-    if (code != 8) return;
-    uint32_t* up = &pixel_at(fb, x, y - 1);
-    rainbow_colours(anim_clock, 0, width + 1, &pixel_at(fb, x, y), up);
-    std::copy_n(up, width + 1, &pixel_at(fb, x, y + 1));
+    if (code != 8 || rows_kept(fb, y - 1, y + 1)) return;
+    uint32_t centre_row[SCREEN_WIDTH], edge_row[SCREEN_WIDTH];
+    rainbow_colours(anim_clock, 0, width + 1, centre_row, edge_row);
+    copy_span(fb, x, y - 1, width + 1, edge_row);
+    copy_span(fb, x, y, width + 1, centre_row);
+    copy_span(fb, x, y + 1, width + 1, edge_row);
 }
 
 // The sines step from column to column by rotation, started afresh from

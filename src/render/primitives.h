@@ -1,6 +1,6 @@
 #pragma once
 // The drawing primitives under the reader screen. None of them clips: callers
-// keep rectangles and bands inside the screen.
+// keep rectangles and bands inside the screen. Kept rows stay as they are.
 #include "render/framebuffer.h"
 
 // Blends (red, green, blue) over the inclusive rectangle (x, y)..(x + w, y + h):

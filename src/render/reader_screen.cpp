@@ -65,9 +65,7 @@ void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const
     }
     for (int r = 0; r < 5; ++r) {
         const int c = MENU_TOP + 1 + LINE_PITCH * r;
-        const bool hovered = in.click_latch == 0 && x < in.mouse_x && in.mouse_x < x + MENU_BAR_WIDTH &&
-                             c < in.mouse_y && in.mouse_y < c + 10;
-        if (hovered) {
+        if (menu_bar_hovered(in, x, r)) {
             screen.cursor_shape = 2;
             blend_rect(fb, x, c, MENU_BAR_WIDTH, 10, 125, 100, 100, 132);
         } else {
@@ -80,8 +78,6 @@ void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const
     }
 }
 
-// A line code's number value: a text that is not a number counts as 0.
-int band_code(char line_code) { return line_code >= '0' && line_code <= '9' ? line_code - '0' : 0; }
 
 // A code-8 band of `columns` pixels centred on row y from column x, from the
 // frame's rainbow colours.
@@ -95,12 +91,39 @@ void draw_rainbow(Framebuffer& fb, ReaderScreen& s, double anim_clock, int y, in
         s.rainbow_ready = columns;
     }
     const std::size_t bytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
-    std::memcpy(&pixel_at(fb, x, y - 1), s.rainbow_edge, bytes);
-    std::memcpy(&pixel_at(fb, x, y), s.rainbow_centre, bytes);
-    std::memcpy(&pixel_at(fb, x, y + 1), s.rainbow_edge, bytes);
+    if (row_drawn(fb, y - 1)) std::memcpy(&pixel_at(fb, x, y - 1), s.rainbow_edge, bytes);
+    if (row_drawn(fb, y)) std::memcpy(&pixel_at(fb, x, y), s.rainbow_centre, bytes);
+    if (row_drawn(fb, y + 1)) std::memcpy(&pixel_at(fb, x, y + 1), s.rainbow_edge, bytes);
 }
 
 }  // namespace
+
+bool menu_bar_hovered(const ReaderInput& in, int x, int r) {
+    const int c = MENU_TOP + 1 + LINE_PITCH * r;
+    return in.click_latch == 0 && x < in.mouse_x && in.mouse_x < x + MENU_BAR_WIDTH && c < in.mouse_y &&
+           in.mouse_y < c + 10;
+}
+
+int band_code(char line_code) { return line_code >= '0' && line_code <= '9' ? line_code - '0' : 0; }
+
+int line_band_centre(const LoadedPage& p, int row) {
+    const int yc = TEXT_TOP + p.scroll_offset + LINE_PITCH * row + 6;
+    return yc <= 192 || yc >= 569 ? -1 : yc;
+}
+
+int hovered_menu_bar(const ReaderInput& in) {
+    if (in.menu_set != 1 && in.menu_set != 2) return 0;
+    for (int r = 0; r < 5; ++r) {
+        if (menu_bar_hovered(in, MENU_LEFT_X, r)) return 1 + r;
+        if (menu_bar_hovered(in, MENU_RIGHT_X, r)) return 6 + r;
+    }
+    return 0;
+}
+
+int scroll_thumb_top(const LoadedPage& p) {
+    if (p.line_count <= VISIBLE_LINES) return -1;
+    return 195 + static_cast<int>(std::nearbyint(361.0 / (p.line_count - VISIBLE_LINES) * p.top_line));
+}
 
 const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i) {
     return active_skin == SKIN_GRUNGE ? buttons.button_rect_grunge[i] : buttons.button_rect_carbon[i];
@@ -127,14 +150,13 @@ void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const Reader
         draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][5], MENU_RIGHT_X, true);
     }
     // The two rainbow rules across the menu panel, x 144..651.
-    draw_rainbow(fb, screen, anim_clock, 57, 144, 508);
-    draw_rainbow(fb, screen, anim_clock, 122, 144, 508);
+    for (const int y : MENU_RULE_ROWS) draw_rainbow(fb, screen, anim_clock, y, 144, 508);
 }
 
 void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen, double anim_clock, int top) {
     for (int row = 0; row < VISIBLE_LINES && top + row < PAGE_ROWS; ++row) {
-        const int yc = TEXT_TOP + p.scroll_offset + LINE_PITCH * row + 6;
-        if (yc <= 192 || yc >= 569) continue;
+        const int yc = line_band_centre(p, row);
+        if (yc < 0) continue;
         const int code = band_code(p.row_line_code[static_cast<std::size_t>(top + row)]);
         if (code == RAINBOW) draw_rainbow(fb, screen, anim_clock, yc, BAND_X, BAND_WIDTH + 1);
         else draw_line_band(fb, anim_clock, yc, BAND_X, BAND_WIDTH, code);
@@ -145,6 +167,7 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int 
     const int bottom = text_panel_bottom(active_skin);
     for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
         const int y = TEXT_TOP + p.scroll_offset + LINE_PITCH * row;
+        if (rows_kept(fb, y, y + GLYPH_HEIGHT - 1)) continue;
         const std::size_t at = static_cast<std::size_t>(cell_index(top + row, 0));
         const uint8_t* glyphs = &p.glyph_cell[at];
         const uint8_t* styles = &p.style_cell[at];
@@ -161,9 +184,8 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int 
 }
 
 void draw_scroll_bar(Framebuffer& fb, const LoadedPage& p, const ReaderScreen& screen, int active_skin) {
-    if (p.line_count <= VISIBLE_LINES) return;
-    const int offset = static_cast<int>(std::nearbyint(361.0 / (p.line_count - VISIBLE_LINES) * p.top_line));
-    const int ty = 195 + offset;
+    const int ty = scroll_thumb_top(p);
+    if (ty < 0) return;
     const int glow = screen.scroll_glow;
     if (grunge(active_skin)) {
         blend_rect(fb, 779, ty, 8, 19, 80, 100, 150, 250);
@@ -203,6 +225,7 @@ void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages
     const int rows = std::min(11, SCREEN_HEIGHT - y);
     const int cols = std::min(11, SCREEN_WIDTH - x);
     for (int row = 0; row < rows; ++row) {
+        if (!row_drawn(fb, y + row)) continue;
         for (int col = 0; col < cols; ++col) {
             if (image[row][col] != 0) pixel_at(fb, x + col, y + row) = image[row][col];
         }

@@ -49,6 +49,25 @@ struct ReaderScreen {
     uint32_t rainbow_edge[RAINBOW_COLUMNS] = {};
 };
 
+// Where the steps draw, for a frame that redraws only what changed: the menu
+// panel (title, labels and bars), its two rainbow rules, and the text area
+// (bands and glyphs).
+constexpr int MENU_PANEL_TOP = 40, MENU_PANEL_BOTTOM = 145;
+constexpr int MENU_RULE_ROWS[2] = {57, 122};  // centre rows of the rainbow rules
+constexpr int TEXT_AREA_TOP = 192, TEXT_AREA_BOTTOM = 570;
+constexpr int THUMB_HEIGHT = 20;
+
+// A line code's number value: a text that is not a number counts as 0.
+int band_code(char line_code);
+// The centre row of the band of view row `row`, or -1 where it is not drawn.
+int line_band_centre(const LoadedPage& page, int row);
+// The menu's hover bar under the mouse: 1..5 left column, 6..10 right, 0 none.
+int hovered_menu_bar(const ReaderInput& input);
+// Whether the mouse is on the hover bar of row r (0..4) of the column at x.
+bool menu_bar_hovered(const ReaderInput& input, int x, int r);
+// The scroll bar thumb's top row, or -1 for a page without one.
+int scroll_thumb_top(const LoadedPage& page);
+
 // Button i's rectangle in the given skin.
 const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i);
 // The mouse strictly inside button i: a point on its edge is outside. Used by

@@ -35,5 +35,8 @@ void convert_skin_region(Skins& skins, int src_x, int src_y, int w, int h, int d
 
 void blit_skin(Framebuffer& fb, const Skins& skins, int active_skin) {
     const std::vector<uint32_t>& image = skins.skin_image[active_skin == SKIN_GRUNGE ? 0 : 1];
-    std::copy(image.begin(), image.end(), fb.pixels);
+    for_drawn_runs(fb, 0, SCREEN_HEIGHT - 1, [&](int top, int bottom) {
+        std::copy(image.begin() + top * SCREEN_WIDTH, image.begin() + (bottom + 1) * SCREEN_WIDTH,
+                  fb.pixels + top * SCREEN_WIDTH);
+    });
 }

@@ -31,5 +31,5 @@ struct Skins {
 void prepare_skins(Skins& skins, SkinAssetView grunge, SkinAssetView carbon);
 // Fills the inclusive source rectangle of both SkinImages through the palettes.
 void convert_skin_region(Skins& skins, int src_x, int src_y, int w, int h, int dst_x, int dst_y);
-// Copies the active skin's image over the whole Framebuffer.
+// Copies the active skin's image over the Framebuffer's drawn rows.
 void blit_skin(Framebuffer& fb, const Skins& skins, int active_skin);

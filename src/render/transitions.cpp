@@ -13,6 +13,7 @@ void draw_wipe_stripes(Framebuffer& fb, int off, int active_skin) {
     const int bottom = text_panel_bottom(active_skin);
     for (int i = 0; i <= off; i += 2) {
         for (int y = WIPE_TOP; y <= bottom; ++y) {
+            if (!row_drawn(fb, y)) continue;
             pixel_at(fb, WIPE_LEFT + i, y) = 0;
             pixel_at(fb, WIPE_RIGHT - i, y) = 0;
         }

@@ -268,7 +268,8 @@ int display_open(const char*, int width, int height) {
     return 1;
 }
 
-int display_present(const uint32_t* pixels) {
+// The canvas takes the whole picture each frame, so kept rows are converted too.
+int display_present(const uint32_t* pixels, const uint8_t*) {
     if (!display.open) return 0;
     pump_events();
     convert_rgba(pixels, display.rgba, display.width * display.height);

@@ -76,7 +76,7 @@ TEST(SdlDisplay, WheelStepsFollowWholeNotchesInTheirOwnDirection) {
         const int before = display_wheel();
         for (SDL_Event& e : c.events) {
             ASSERT_EQ(SDL_PushEvent(&e), 1);
-            display_present(black.data());  // the wheel changes only while messages are handled
+            display_present(black.data(), nullptr);  // the wheel changes only while messages are handled
         }
         EXPECT_EQ(display_wheel() - before, c.steps);
     }

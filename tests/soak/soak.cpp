@@ -306,6 +306,8 @@ void soak_one_run() {
     const int frames = scripted::presented_frames();
     if (result != (p.display_fails ? -1 : 0)) fail(frames, "the run ended with " + std::to_string(result));
     if (scripted::display_is_open()) fail(frames, "the display is still open after the run");
+    if (scripted::false_kept_rows() != 0)
+        fail(frames, std::to_string(scripted::false_kept_rows()) + " rows said to be kept had changed");
     scripted::on_present(nullptr);
     soak.v = nullptr;
     soak.frames_done += frames;

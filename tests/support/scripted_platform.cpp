@@ -39,6 +39,8 @@ struct Machine {
     bool open = false;
     bool pointer_hidden = false;
     int presents = 0;
+    int kept_frames = 0;
+    int false_kept_rows = 0;
     int slept = 0;
     int mouse_x = 0, mouse_y = 0, left = 0, wheel = 0;
     std::map<int, std::pair<bool, bool>> keys;  // key -> (down, pressed since the last query)
@@ -138,6 +140,8 @@ void request_termination() { machine.terminated = true; }
 void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
+int kept_frames() { return machine.kept_frames; }
+int false_kept_rows() { return machine.false_kept_rows; }
 void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
 const std::vector<std::string>& message_boxes() { return machine.boxes; }
 bool display_is_open() { return machine.open; }
@@ -197,7 +201,20 @@ int display_open(const char*, int, int) {
     return 1;
 }
 
-int display_present(const uint32_t* pixels) {
+// Every row said to be kept is checked against the previous present.
+static void check_kept_rows(const uint32_t* pixels, const uint8_t* kept_rows) {
+    if (!kept_rows) return;
+    ++machine.kept_frames;
+    const std::size_t row_bytes = 800 * sizeof(uint32_t);
+    for (std::size_t y = 0; y < 600; ++y) {
+        if (!kept_rows[y]) continue;
+        if (machine.last_frame.empty() || std::memcmp(&machine.last_frame[y * 800], pixels + y * 800, row_bytes) != 0)
+            ++machine.false_kept_rows;
+    }
+}
+
+int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
+    check_kept_rows(pixels, kept_rows);
     const int frame = ++machine.presents;
     // memcpy, not assign: under AddressSanitizer a vector copy goes through its
     // byte-by-byte memmove, which would slow every present of the soak.
