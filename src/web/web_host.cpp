@@ -268,11 +268,14 @@ int display_open(const char*, int width, int height) {
     return 1;
 }
 
-// The canvas takes the whole picture each frame, so kept rows are converted too.
-int display_present(const uint32_t* pixels, const uint8_t*) {
+// The canvas takes the whole picture each frame from rgba, which still holds
+// the kept rows as they were converted.
+int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!display.open) return 0;
     pump_events();
-    convert_rgba(pixels, display.rgba, display.width * display.height);
+    const int w = display.width;
+    for (int y = 0; y < display.height; ++y)
+        if (!kept_rows || !kept_rows[y]) convert_rgba(pixels + y * w, display.rgba + 4 * y * w, w);
     web_canvas_show(display.rgba, display.width, display.height);
     web_audio_pump();
     web_wait_frame();
