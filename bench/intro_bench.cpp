@@ -33,12 +33,11 @@ std::unique_ptr<IntroScene> make_scene() {
 // The frame's drawing steps in the loop's order, at 60 frames a second.
 void intro_frame_steps(IntroScene& s, const std::string& scroll_text, double& phase, double& now) {
     const double step = 250.0 / 60.0;
-    draw_intro_bars(s.fb, phase);
+    draw_intro_bars(s.fb, phase, true);
     update_intro_tables(s.intro.tables, phase);
     draw_star_field(s.fb, s.intro.stars, step);
     draw_intro_info(s.fb, s.intro, s.content.texts.intro_info_lines);
     draw_intro_scroller(s.fb, s.intro, scroll_text, step, now);
-    paint_intro_background(s.fb);
     phase += 50.0 / 60.0;
     now += 1.0 / 60.0;
 }

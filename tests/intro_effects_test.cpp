@@ -1,6 +1,7 @@
 // The intro's bars and star field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -47,7 +48,7 @@ TEST(IntroBars, BarsSwingInTheirBandsAndAreCutAtTheBottom) {
     auto g = guarded_frame();
     for (double phase = 0; phase < 400; phase += 0.7) {
         clear_framebuffer(g->fb, 0);
-        draw_intro_bars(g->fb, phase);
+        draw_intro_bars(g->fb, phase, false);
         ASSERT_TRUE(guards_intact(*g)) << "phase " << phase;
         int first_row = -1;
         for (int y = 0; y < SCREEN_HEIGHT && first_row < 0; ++y)
@@ -59,10 +60,27 @@ TEST(IntroBars, BarsSwingInTheirBandsAndAreCutAtTheBottom) {
     }
     // At phase 0 bar 1 (step 2) has its top row at round(100 sin(4 x 3.14 / 90) + 375) = 389.
     clear_framebuffer(g->fb, 0);
-    draw_intro_bars(g->fb, 0);
+    draw_intro_bars(g->fb, 0, false);
     EXPECT_EQ(pixel_at(g->fb, 0, 388), 0u);
     EXPECT_EQ(pixel_at(g->fb, 0, 389), 2u);
     EXPECT_EQ(pixel_at(g->fb, 0, 390), 4u);
+}
+
+TEST(IntroBars, OnTheBackgroundEveryRowIsTheBackgroundOrABar) {
+    auto expected = guarded_frame();
+    auto g = guarded_frame();
+    for (const double phase : {0.0, 33.3, 171.9}) {
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) fill_rows(expected->fb, y, y, intro_background_colour(y));
+        draw_intro_bars(expected->fb, phase, false);
+        clear_framebuffer(g->fb, 0xABCDEF);  // the last frame's stars and texts
+        draw_intro_bars(g->fb, phase, true);
+        ASSERT_TRUE(guards_intact(*g));
+        EXPECT_TRUE(std::equal(std::begin(g->fb.pixels), std::end(g->fb.pixels), std::begin(expected->fb.pixels)))
+            << "phase " << phase;
+    }
+    EXPECT_EQ(intro_background_colour(1), 150u);
+    EXPECT_EQ(intro_background_colour(50), 3u);
+    EXPECT_EQ(intro_background_colour(51), 0u);
 }
 
 TEST(StarField, SameFieldOnEveryRunFromTheUnseededSequence) {

@@ -78,13 +78,13 @@ void intro_frame(Veldrane& v) {
     Timing& t = v.timing;
     t.intro_frame_start = seconds_clock();
     handle_tune_keys(v);
-    draw_intro_bars(v.fb, t.intro_phase);
+    draw_intro_bars(v.fb, t.intro_phase, v.intro.background_under_bars);
     update_intro_tables(v.intro.tables, t.intro_phase);
     draw_star_field(v.fb, v.intro.stars, t.intro_step);
     draw_intro_info(v.fb, v.intro, v.content.texts.intro_info_lines);
     draw_intro_scroller(v.fb, v.intro, v.content.texts.intro_scroll_text, t.intro_step, seconds_clock());
     present(v);
-    paint_intro_background(v.fb);  // the next frame is drawn on this background
+    v.intro.background_under_bars = true;
     platform_sleep_ms(1);
     t.intro_step = (seconds_clock() - t.intro_frame_start) * 250.0;
     t.intro_phase += (seconds_clock() - t.intro_frame_start) * 50.0;

@@ -59,14 +59,17 @@ struct Intro {
     IntroTables tables;
     IntroFont font;
     IntroScroller scroller;
+    bool background_under_bars = false;  // from the second frame on: the first shows the flashes' last picture
 };
 
-// Row 0 black, rows 1..50 blue falling from 150 to 3, the rest black.
-// Painted after the present: the next frame is drawn on it.
-void paint_intro_background(Framebuffer& fb);
+// The background: row 0 black, rows 1..50 blue falling from 150 to 3, the
+// rest black.
+uint32_t intro_background_colour(int y);
 // Seven upper bars (brighter with i) and seven lower ones in opposite phase,
-// swinging with intro_phase (50 units per second).
-void draw_intro_bars(Framebuffer& fb, double intro_phase);
+// swinging with intro_phase (50 units per second). With `on_background` the
+// rows no bar covers get the background in the same pass, so each row is
+// written once.
+void draw_intro_bars(Framebuffer& fb, double intro_phase, bool on_background);
 // 32 full-width rows from row y, blue rising by step per row to rows 15/16
 // and falling back to 0; rows past 599 are cut.
 void draw_blue_bar(Framebuffer& fb, int step, int y);

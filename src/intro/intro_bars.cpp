@@ -23,9 +23,11 @@ void add_bar(BarRows& rows, int step, int y) {
     }
 }
 
-void fill_bars(Framebuffer& fb, const BarRows& rows) {
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+void fill_bars(Framebuffer& fb, const BarRows& rows, bool on_background) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         if (rows.covered[y]) fill_rows(fb, y, y, rows.colour[y]);
+        else if (on_background) fill_rows(fb, y, y, intro_background_colour(y));
+    }
 }
 
 }  // namespace
@@ -33,10 +35,10 @@ void fill_bars(Framebuffer& fb, const BarRows& rows) {
 void draw_blue_bar(Framebuffer& fb, int step, int y) {
     BarRows rows;
     add_bar(rows, step, y);
-    fill_bars(fb, rows);
+    fill_bars(fb, rows, false);
 }
 
-void draw_intro_bars(Framebuffer& fb, double intro_phase) {
+void draw_intro_bars(Framebuffer& fb, double intro_phase, bool on_background) {
     BarRows rows;
     for (int i = 1; i <= 7; ++i) {
         // The bars' own angle factor: 3.14, not pi.
@@ -44,5 +46,5 @@ void draw_intro_bars(Framebuffer& fb, double intro_phase) {
         add_bar(rows, 2 * i, static_cast<int>(std::nearbyint(100 * std::sin(a) + 375)));
         add_bar(rows, i, static_cast<int>(std::nearbyint(-80 * std::sin(a) + 595)));
     }
-    fill_bars(fb, rows);
+    fill_bars(fb, rows, on_background);
 }
