@@ -78,7 +78,6 @@ void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const
     }
 }
 
-
 // A code-8 band of `columns` pixels centred on row y from column x, from the
 // frame's rainbow colours.
 void draw_rainbow(Framebuffer& fb, ReaderScreen& s, double anim_clock, int y, int x, int columns) {

@@ -39,7 +39,6 @@ struct Machine {
     bool open = false;
     bool pointer_hidden = false;
     int presents = 0;
-    int kept_frames = 0;
     int false_kept_rows = 0;
     int slept = 0;
     int mouse_x = 0, mouse_y = 0, left = 0, wheel = 0;
@@ -140,7 +139,6 @@ void request_termination() { machine.terminated = true; }
 void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
-int kept_frames() { return machine.kept_frames; }
 int false_kept_rows() { return machine.false_kept_rows; }
 void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
 const std::vector<std::string>& message_boxes() { return machine.boxes; }
@@ -204,7 +202,6 @@ int display_open(const char*, int, int) {
 // Every row said to be kept is checked against the previous present.
 static void check_kept_rows(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!kept_rows) return;
-    ++machine.kept_frames;
     const std::size_t row_bytes = 800 * sizeof(uint32_t);
     for (std::size_t y = 0; y < 600; ++y) {
         if (!kept_rows[y]) continue;
