@@ -10,21 +10,10 @@
 
 #include "app/veldrane.h"
 #include "render/transitions.h"
+#include "support/dice.h"
 #include "support/scripted_platform.h"
 
 namespace {
-
-// splitmix64: the same changes on every machine.
-struct Dice {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int in(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-};
 
 std::unique_ptr<Veldrane> reader() {
     auto v = std::make_unique<Veldrane>();

@@ -21,22 +21,10 @@
 
 #include "base/platform.h"
 #include "app/veldrane.h"
+#include "support/dice.h"
 #include "support/scripted_platform.h"
 
 namespace {
-
-// splitmix64: the same numbers from a seed on every machine and library.
-struct Dice {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int in(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-    bool one_in(int n) { return next() % static_cast<uint64_t>(n) == 0; }
-};
 
 // How one run goes, drawn from its seed before it starts. Frames count
 // presents from 1; 0 means during display_open.
