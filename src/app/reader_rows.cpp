@@ -19,7 +19,7 @@ PictureInputs picture_inputs(const Veldrane& v) {
     in.top_line = v.page.top_line;
     in.scroll_offset = v.page.scroll_offset;
     in.line_count = v.page.line_count;
-    in.thumb_top = v.page.line_count > 32 ? scroll_thumb_top(v.page) : -1;
+    in.thumb_top = scroll_thumb_top(v.page);
     in.scroll_glow = v.screen.scroll_glow;
     in.cursor_y = v.input.mouse_y;
     in.bars_shown = v.buttons.button_selected[BUTTON_MUTE] != 1;
@@ -38,18 +38,18 @@ struct Plan {
 void plan_moving_parts(const Plan& plan, const Veldrane& v, const PictureInputs& now, const PictureInputs& last) {
     for (const int y : MENU_RULE_ROWS) plan.redraw(y - 1, y + 1);
     const int scroller = song_scroller_top(now.skin);
-    plan.redraw(scroller, scroller + GLYPH_HEIGHT);
+    plan.redraw(scroller, scroller + GLYPH_HEIGHT - 1);
     if (now.bars_shown || last.bars_shown) plan.redraw(BAR_CEILING, BAR_BASE + 2);  // + 2: Carbon's shift
     const LoadedPage& p = v.page;
     for (int row = 0; row < VISIBLE_LINES && p.top_line + row < PAGE_ROWS; ++row) {
         const int yc = line_band_centre(p, row);
         const char code = p.row_line_code[static_cast<std::size_t>(p.top_line + row)];
-        if (yc >= 0 && band_code(code) == 8) plan.redraw(yc - 1, yc + 1);
+        if (yc >= 0 && band_code(code) == RAINBOW_BAND) plan.redraw(yc - 1, yc + 1);
     }
     // The cursor's shape is decided while the frame is drawn: its rows are
     // always redrawn, and the rows it left.
-    plan.redraw(now.cursor_y, now.cursor_y + 10);
-    if (last.cursor_y != now.cursor_y) plan.redraw(last.cursor_y, last.cursor_y + 10);
+    plan.redraw(now.cursor_y, now.cursor_y + CURSOR_SIZE - 1);
+    if (last.cursor_y != now.cursor_y) plan.redraw(last.cursor_y, last.cursor_y + CURSOR_SIZE - 1);
 }
 
 void plan_still_parts(const Plan& plan, const Veldrane& v, const PictureInputs& now, const PictureInputs& last) {

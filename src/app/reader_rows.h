@@ -30,7 +30,6 @@ struct PictureInputs {
     int thumb_top = -1, scroll_glow = 0;
     int cursor_y = -1;
     bool bars_shown = false;
-    bool operator==(const PictureInputs&) const = default;
 };
 
 struct ReaderRows {

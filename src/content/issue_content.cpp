@@ -158,8 +158,8 @@ static int read_value(BuiltinDataStream& stream) {
 void read_cursor_pattern(BuiltinDataStream& stream, CursorImages& cursors) {
     static const uint32_t normal[5] = {0, 0x111133, 0x8888AA, 0xCCCCEE, 0x555577};
     static const uint32_t hover[5] = {0, 0x221100, 0xDDBB77, 0xFFEEAA, 0x995522};
-    for (int row = 0; row < 11; ++row) {
-        for (int col = 0; col < 11; ++col) {
+    for (int row = 0; row < CURSOR_SIZE; ++row) {
+        for (int col = 0; col < CURSOR_SIZE; ++col) {
             const int v = read_value(stream);
             const bool known = v >= 1 && v <= 4;
             cursors.normal[row][col] = known ? normal[v] : 0;

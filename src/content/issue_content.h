@@ -49,10 +49,12 @@ struct Buttons {
     int button_glow[BUTTON_COUNT + 1] = {};  // 0..125, a per-frame hover animation
 };
 
-// The two 11 x 11 cursor colour images; 0 is transparent.
+constexpr int CURSOR_SIZE = 11;
+
+// The two CURSOR_SIZE x CURSOR_SIZE cursor colour images; 0 is transparent.
 struct CursorImages {
-    uint32_t normal[11][11] = {};
-    uint32_t hover[11][11] = {};
+    uint32_t normal[CURSOR_SIZE][CURSOR_SIZE] = {};
+    uint32_t hover[CURSOR_SIZE][CURSOR_SIZE] = {};
 };
 
 // The built-in data stream: 221 small integers read front to back.

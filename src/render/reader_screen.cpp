@@ -16,7 +16,6 @@ constexpr int TEXT_LEFT = 23;
 constexpr int LINE_PITCH = 12;
 constexpr int BAND_X = 20;
 constexpr int BAND_WIDTH = 750;
-constexpr int RAINBOW = 8;
 
 // The centre menu: columns at x 148 and 402, rows from y 60, text clipped to
 // x 146..649 and y 40..145.
@@ -157,7 +156,7 @@ void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen,
         const int yc = line_band_centre(p, row);
         if (yc < 0) continue;
         const int code = band_code(p.row_line_code[static_cast<std::size_t>(top + row)]);
-        if (code == RAINBOW) draw_rainbow(fb, screen, anim_clock, yc, BAND_X, BAND_WIDTH + 1);
+        if (code == RAINBOW_BAND) draw_rainbow(fb, screen, anim_clock, yc, BAND_X, BAND_WIDTH + 1);
         else draw_line_band(fb, anim_clock, yc, BAND_X, BAND_WIDTH, code);
     }
 }
@@ -218,11 +217,11 @@ void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
 
 void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages& cursors, int x, int y) {
     if (!(0 < y && y < 592 && 0 < x && x < 792)) return;
-    const uint32_t(*image)[11] = screen.cursor_shape == 1 ? cursors.normal : cursors.hover;
+    const uint32_t(*image)[CURSOR_SIZE] = screen.cursor_shape == 1 ? cursors.normal : cursors.hover;
     // The clamped mouse keeps the arrow on the screen; the limits below only
     // matter for positions 790..791 and 590..591, which would write past it.
-    const int rows = std::min(11, SCREEN_HEIGHT - y);
-    const int cols = std::min(11, SCREEN_WIDTH - x);
+    const int rows = std::min(CURSOR_SIZE, SCREEN_HEIGHT - y);
+    const int cols = std::min(CURSOR_SIZE, SCREEN_WIDTH - x);
     for (int row = 0; row < rows; ++row) {
         if (!row_drawn(fb, y + row)) continue;
         for (int col = 0; col < cols; ++col) {

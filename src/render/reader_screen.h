@@ -56,6 +56,7 @@ constexpr int MENU_PANEL_TOP = 40, MENU_PANEL_BOTTOM = 145;
 constexpr int MENU_RULE_ROWS[2] = {57, 122};  // centre rows of the rainbow rules
 constexpr int TEXT_AREA_TOP = 192, TEXT_AREA_BOTTOM = 570;
 constexpr int THUMB_HEIGHT = 20;
+constexpr int RAINBOW_BAND = 8;  // the line code of the drifting rainbow
 
 // A line code's number value: a text that is not a number counts as 0.
 int band_code(char line_code);
@@ -89,5 +90,5 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& page, i
 void draw_scroll_bar(Framebuffer& fb, const LoadedPage& page, const ReaderScreen& screen, int active_skin);
 // Hover, drag (352 pixels per page length) and glow of the scroll bar.
 void update_scroll_bar(ReaderScreen& screen, LoadedPage& page, const ReaderInput& input);
-// The 11 x 11 cursor with its hot spot, the top-left pixel, at (x, y).
+// The CURSOR_SIZE x CURSOR_SIZE cursor with its hot spot, the top-left pixel, at (x, y).
 void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages& cursors, int x, int y);
