@@ -20,8 +20,9 @@ const std::size_t* const xm_sizes[] = {&asset_xm_1_size, &asset_xm_2_size, &asse
 // Blocks of 884 frames at 44100 Hz stereo, as the stream's fill mixes them.
 void BM_XmRender(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    openmpt_module* m = openmpt_module_create_from_memory2(xm_images[n - 1], *xm_sizes[n - 1], openmpt_log_func_silent, nullptr,
-                                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    openmpt_module* m =
+        openmpt_module_create_from_memory2(xm_images[n - 1], *xm_sizes[n - 1], openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     if (m == nullptr) return state.SkipWithError("module missing");
     openmpt_module_set_repeat_count(m, -1);
     std::vector<int16_t> block(884 * 2);
@@ -43,7 +44,8 @@ void BM_SpectrumAndScroller(benchmark::State& state) {
     start_song(v->music, v->xm, 1);
     for (auto _ : state) {
         spectrum_frame(v->fb, v->music, v->xm, v->input.active_skin);
-        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin);
+        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts),
+                           v->input.active_skin);
         benchmark::DoNotOptimize(v->fb.pixels);
     }
     shut_down(*v);

@@ -15,8 +15,8 @@
 
 namespace {
 
-const unsigned char* const sid_images[] = {asset_sid_1, asset_sid_2, asset_sid_3,  asset_sid_4,
-                                           asset_sid_5, asset_sid_6, asset_sid_7,  asset_sid_8,
+const unsigned char* const sid_images[] = {asset_sid_1, asset_sid_2,  asset_sid_3,  asset_sid_4,
+                                           asset_sid_5, asset_sid_6,  asset_sid_7,  asset_sid_8,
                                            asset_sid_9, asset_sid_10, asset_sid_11, asset_sid_12};
 const std::size_t* const sid_sizes[] = {&asset_sid_1_size, &asset_sid_2_size,  &asset_sid_3_size,  &asset_sid_4_size,
                                         &asset_sid_5_size, &asset_sid_6_size,  &asset_sid_7_size,  &asset_sid_8_size,

@@ -62,10 +62,11 @@ void run_frames(benchmark::State& state, Veldrane& v, Frames frames) {
     v.input.mouse_y = 90;
     LoadedPage& p = v.page;
     run_in_copies(state, [&] {
-        if (frames == Frames::scrolling) p.top_line = p.top_line + 1 < p.line_count - VISIBLE_LINES ? p.top_line + 1 : 0;
+        if (frames == Frames::scrolling)
+            p.top_line = p.top_line + 1 < p.line_count - VISIBLE_LINES ? p.top_line + 1 : 0;
         draw_reader_frame(v);
         if (frames != Frames::from_nothing) ++v.frames_shown;  // as the loop's present counts it
-        v.timing.anim_clock += 4.0;  // the rainbows move every frame
+        v.timing.anim_clock += 4.0;                            // the rainbows move every frame
         benchmark::DoNotOptimize(v.fb.pixels);
     });
 }

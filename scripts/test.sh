@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test: the
+# Installs what is missing, checks the C++ files' formatting, builds
+# everything and runs every test: the
 # Release build's tests, every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the SDL audio thread's tests and the tune
 # and song storms under ThreadSanitizer.
@@ -8,6 +9,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 ./scripts/setup.sh
+./scripts/check-format.sh
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Tests never need a screen or a sound card: SDL's dummy drivers stand in.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -41,8 +41,8 @@ TEST_F(Tables, SongTextsCarryTheHintThenTheCredit) {
         const std::string& text = content->texts.song_scroll_texts[n];
         EXPECT_EQ(text.substr(0, 65), std::string(65, ' '));
         EXPECT_EQ(text.substr(65, 74), "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ");
-        EXPECT_EQ(text.substr(139), std::string(music_credits.xm_titles[n]) + " composed by " +
-                                        music_credits.composer + "....");
+        EXPECT_EQ(text.substr(139),
+                  std::string(music_credits.xm_titles[n]) + " composed by " + music_credits.composer + "....");
     }
 }
 
@@ -77,8 +77,8 @@ TEST(BuiltinStream, CursorThenButtonsConsumeAllOfIt) {
         int selected;
     };
     const Row rows[] = {
-        {1, {35, 40, 88, 19}, {25, 49, 76, 19}, 0},   {3, {35, 90, 88, 19}, {25, 97, 76, 19}, 1},
-        {6, {672, 40, 88, 19}, {698, 49, 76, 19}, 0}, {7, {9, 132, 57, 19}, {18, 137, 43, 8}, 1},
+        {1, {35, 40, 88, 19}, {25, 49, 76, 19}, 0},     {3, {35, 90, 88, 19}, {25, 97, 76, 19}, 1},
+        {6, {672, 40, 88, 19}, {698, 49, 76, 19}, 0},   {7, {9, 132, 57, 19}, {18, 137, 43, 8}, 1},
         {10, {729, 132, 57, 19}, {733, 137, 43, 8}, 0},
     };
     for (const Row& r : rows) {

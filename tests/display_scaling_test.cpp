@@ -24,14 +24,14 @@ TEST(EvenScaling, AtOnePointEightEachScreenPixelTakesWhatItCovers) {
         int X, first, second, weight;
     };
     const Case cases[] = {
-        {0, 0, 0, 256},    // [0, 0.56): inside source pixel 0
-        {1, 0, 1, 205},    // [0.56, 1.11): 0.8 of it is pixel 0
-        {2, 1, 1, 256},    // [1.11, 1.67)
-        {3, 1, 2, 154},    // [1.67, 2.22): 0.6 is pixel 1
-        {5, 2, 3, 102},    // [2.78, 3.33): 0.4 is pixel 2
-        {7, 3, 4, 51},     // [3.89, 4.44): 0.2 is pixel 3
-        {8, 4, 4, 256},    // [4.44, 5.00): the pattern's last
-        {9, 5, 5, 256},    // and again from source pixel 5
+        {0, 0, 0, 256},  // [0, 0.56): inside source pixel 0
+        {1, 0, 1, 205},  // [0.56, 1.11): 0.8 of it is pixel 0
+        {2, 1, 1, 256},  // [1.11, 1.67)
+        {3, 1, 2, 154},  // [1.67, 2.22): 0.6 is pixel 1
+        {5, 2, 3, 102},  // [2.78, 3.33): 0.4 is pixel 2
+        {7, 3, 4, 51},   // [3.89, 4.44): 0.2 is pixel 3
+        {8, 4, 4, 256},  // [4.44, 5.00): the pattern's last
+        {9, 5, 5, 256},  // and again from source pixel 5
         {1439, 799, 799, 256},
     };
     for (const Case& c : cases) {
@@ -90,8 +90,8 @@ TEST(EvenScaling, PictureIsMixedPerChannelAndConvertedToEveryFormat) {
     const int blue = mix(mix(0, 0), mix(255, 255));
     EXPECT_EQ(picture[10], static_cast<uint32_t>(red << 16 | green << 8 | blue));
     // Every format gets the same picture, converted.
-    for (RowConverter convert : {convert_swap32, convert_pack24, convert_pack24_swapped, convert_rgb565,
-                                 convert_bgr565, convert_rgb555, convert_bgr555}) {
+    for (RowConverter convert : {convert_swap32, convert_pack24, convert_pack24_swapped, convert_rgb565, convert_bgr565,
+                                 convert_rgb555, convert_bgr555}) {
         const int bytes = converter_bytes_per_pixel(convert);
         std::vector<uint8_t> direct(81 * static_cast<std::size_t>(bytes)), expected(direct.size());
         scale_picture(scaler, source.data(), direct.data(), 9 * bytes, convert);
@@ -143,7 +143,8 @@ TEST(EvenScaling, AtOneToOneInItsOwnFormatTheDestinationIsTheRecordOfTheLastPict
     ASSERT_TRUE(holds_own_pixels(scaler, convert_copy32));
     EXPECT_FALSE(holds_own_pixels(scaler, convert_rgb565));
     auto* target = reinterpret_cast<uint8_t*>(picture.data());
-    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4), 5);  // differs from the black target
+    EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4),
+              5);  // differs from the black target
     scale_picture(scaler, source.data(), target, 5 * 4, convert_copy32);
     EXPECT_EQ(picture, source);
     EXPECT_EQ(mark_changed_rows(scaler, source.data(), false, nullptr, target, 5 * 4), 0);

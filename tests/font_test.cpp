@@ -21,17 +21,32 @@ TEST(FontColours, EveryGroupDividesFloorsAndRoundsHalvesDown) {
     };
     // Entry 1 is (252, 254, 252), entry 2 (5, 5, 5), entry 3 (15, 25, 35).
     const Case cases[] = {
-        {1, 1, rgb(252, 254, 252)}, {1, 2, rgb(168, 169, 168)}, {1, 3, rgb(126, 127, 126)},
-        {1, 4, rgb(252, 0, 0)},     {1, 9, rgb(0, 127, 0)},     {1, 12, rgb(0, 0, 126)},
-        {1, 15, rgb(126, 127, 0)},  {1, 17, rgb(0, 169, 168)},  {1, 20, rgb(168, 0, 168)},
-        {1, 22, rgb(252, 178, 76)}, {1, 23, rgb(168, 118, 50)}, {1, 27, rgb(38, 89, 126)},
-        {1, 28, rgb(176, 254, 176)}, {1, 30, rgb(88, 127, 88)},
+        {1, 1, rgb(252, 254, 252)},
+        {1, 2, rgb(168, 169, 168)},
+        {1, 3, rgb(126, 127, 126)},
+        {1, 4, rgb(252, 0, 0)},
+        {1, 9, rgb(0, 127, 0)},
+        {1, 12, rgb(0, 0, 126)},
+        {1, 15, rgb(126, 127, 0)},
+        {1, 17, rgb(0, 169, 168)},
+        {1, 20, rgb(168, 0, 168)},
+        {1, 22, rgb(252, 178, 76)},
+        {1, 23, rgb(168, 118, 50)},
+        {1, 27, rgb(38, 89, 126)},
+        {1, 28, rgb(176, 254, 176)},
+        {1, 30, rgb(88, 127, 88)},
         // Exact halves of 0.7 and 0.3 products round down.
-        {2, 22, rgb(5, 3, 1)},      {2, 25, rgb(1, 3, 5)},      {2, 28, rgb(3, 5, 3)},
-        {3, 28, rgb(10, 25, 24)},   {3, 23, rgb(10, 11, 7)},    {3, 24, rgb(7, 8, 5)},
+        {2, 22, rgb(5, 3, 1)},
+        {2, 25, rgb(1, 3, 5)},
+        {2, 28, rgb(3, 5, 3)},
+        {3, 28, rgb(10, 25, 24)},
+        {3, 23, rgb(10, 11, 7)},
+        {3, 24, rgb(7, 8, 5)},
         {3, 26, rgb(3, 11, 23)},
         // Colour 31 reads the unfilled first word of the next entry: black.
-        {1, 31, 0},                 {255, 31, 0},               {0, 1, 0},
+        {1, 31, 0},
+        {255, 31, 0},
+        {0, 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.colour_table[static_cast<std::size_t>(c.p * 31 + c.colour)], c.expected)
@@ -82,7 +97,7 @@ TEST_F(FontDraw, InkIsDrawnInTheColourVariant) {
         int colour;
         uint32_t expected;
     };
-    const Case cases[] = {{1, rgb(252, 254, 252)}, {2, rgb(168, 169, 168)}, {3, rgb(126, 127, 126)},
+    const Case cases[] = {{1, rgb(252, 254, 252)}, {2, rgb(168, 169, 168)},  {3, rgb(126, 127, 126)},
                           {22, rgb(252, 178, 76)}, {28, rgb(176, 254, 176)}, {31, 0}};
     for (const Case& c : cases) {
         draw_glyph(*fb, font, "V", 100, 100, 0, 799, 0, 599, 2, c.colour);

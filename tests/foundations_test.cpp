@@ -69,7 +69,8 @@ TEST_F(Picture, BlendRectIsInclusiveAndExact) {
     clear_framebuffer(*fb, rgb(200, 100, 50));
     blend_rect(*fb, 100, 200, 245, 10, 60, 100, 100, 100);
     EXPECT_EQ(changed_pixels(rgb(200, 100, 50)), 246 * 11);
-    EXPECT_EQ(pixel_at(*fb, 345, 210), rgb((100 * 60 + 200 * 196) >> 8, (100 * 60 + 100 * 196) >> 8, (100 * 60 + 50 * 196) >> 8));
+    EXPECT_EQ(pixel_at(*fb, 345, 210),
+              rgb((100 * 60 + 200 * 196) >> 8, (100 * 60 + 100 * 196) >> 8, (100 * 60 + 50 * 196) >> 8));
 
     blend_rect(*fb, 0, 0, 799, 599, 0, 255, 255, 255);
     EXPECT_EQ(pixel_at(*fb, 0, 0), rgb(200, 100, 50));

@@ -119,8 +119,8 @@ TEST_F(Reader, ArrowKeysStepTheOffsetThroughZeroSixAndTwelve) {
         int top_before, offset_before, top_after, offset_after;
     };
     const Step steps[] = {
-        {VK_DOWN, 5, 0, 6, 6},  {VK_UP, 5, 0, 5, 6},  {VK_DOWN, 5, 6, 6, 12},
-        {VK_UP, 5, 6, 4, 0},    {VK_DOWN, 5, 12, 5, 6}, {VK_UP, 5, 12, 4, 6},
+        {VK_DOWN, 5, 0, 6, 6}, {VK_UP, 5, 0, 5, 6},    {VK_DOWN, 5, 6, 6, 12},
+        {VK_UP, 5, 6, 4, 0},   {VK_DOWN, 5, 12, 5, 6}, {VK_UP, 5, 12, 4, 6},
     };
     int frame = 1;
     for (const Step& s : steps) {

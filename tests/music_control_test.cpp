@@ -130,7 +130,10 @@ TEST_F(MusicControl, SongSwitchRestartsTheScrollerWindowWithItsPixelOffset) {
 
     // Song 3's own credit follows the common hint (65 spaces and 74 characters).
     int frames = 0;
-    while (v->music.song_scroll_index < 140) draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts), v->input.active_skin), ++frames;
+    while (v->music.song_scroll_index < 140)
+        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts),
+                           v->input.active_skin),
+            ++frames;
     EXPECT_EQ(frames, (10 - 4) + 138 * 9) << "the offset carried over into the first step";
     const std::string& text = v->content.texts.song_scroll_texts[3];
     const int x = 146 - static_cast<int>(v->music.song_scroll_pos);
@@ -150,7 +153,8 @@ TEST(MusicRun, IntroPlaysSidAndTheReaderPlaysXm) {
     scripted::set_frame_limit(800);
     bool sid_in_intro = false, sid_closed_in_reader = false, xm_in_reader = false;
     scripted::on_present([&](int frame, const uint32_t*) {
-        if (frame == 190) sid_in_intro = scripted::streams_opened() == 1 && scripted::stream(1).open && !scripted::stream(1).paused;
+        if (frame == 190)
+            sid_in_intro = scripted::streams_opened() == 1 && scripted::stream(1).open && !scripted::stream(1).paused;
         if (frame == 590) {
             const scripted::StreamRecord xm = scripted::stream(scripted::streams_opened());
             sid_closed_in_reader = !scripted::stream(1).open;

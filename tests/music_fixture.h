@@ -117,7 +117,7 @@ inline void sid_poke(std::vector<uint8_t>& code, uint8_t reg, uint8_t value) {
 // Voice 1 at a steady pitch, full sustain; `gate` starts it in init already.
 inline std::vector<uint8_t> voice_setup(uint8_t control) {
     std::vector<uint8_t> code;
-    sid_poke(code, 0x18, 0x0F);  // volume
+    sid_poke(code, 0x18, 0x0F);                              // volume
     sid_poke(code, 0x00, 0x00), sid_poke(code, 0x01, 0x20);  // frequency
     sid_poke(code, 0x05, 0x40), sid_poke(code, 0x06, 0xF0);  // attack 4, sustain 15
     sid_poke(code, 0x04, control);
@@ -141,10 +141,10 @@ inline std::vector<uint8_t> short_note_tune() {
     const auto play = static_cast<uint16_t>(0x1000 + code.size());
     const auto counter = static_cast<uint16_t>(play + 16);  // just after the play routine
     const auto lo = static_cast<uint8_t>(counter & 0xFF), hi = static_cast<uint8_t>(counter >> 8);
-    code.insert(code.end(), {0xEE, lo, hi, 0xAD, lo, hi,  // INC counter; LDA counter
-                             0xC9, 0x0A, 0x90, 0x05,      // CMP #10; BCC +5
+    code.insert(code.end(), {0xEE, lo, hi, 0xAD, lo, hi,    // INC counter; LDA counter
+                             0xC9, 0x0A, 0x90, 0x05,        // CMP #10; BCC +5
                              0xA9, 0x20, 0x8D, 0x04, 0xD4,  // gate off
-                             0x60, 0x00});                // RTS; the counter
+                             0x60, 0x00});                  // RTS; the counter
     return psid_image(0x1000, 0x1000, play, code);
 }
 
@@ -153,8 +153,9 @@ inline std::vector<uint8_t> short_note_tune() {
 inline std::vector<uint8_t> interrupt_tune() {
     std::vector<uint8_t> code = voice_setup(0x20);
     const auto handler_at = static_cast<uint16_t>(0x1000 + code.size() + 11);
-    code.insert(code.end(), {0xA9, static_cast<uint8_t>(handler_at & 0xFF), 0x8D, 0x14, 0x03,      // LDA #lo; STA $0314
-                             0xA9, static_cast<uint8_t>(handler_at >> 8), 0x8D, 0x15, 0x03, 0x60});  // LDA #hi; STA $0315; RTS
+    code.insert(code.end(),
+                {0xA9, static_cast<uint8_t>(handler_at & 0xFF), 0x8D, 0x14, 0x03,        // LDA #lo; STA $0314
+                 0xA9, static_cast<uint8_t>(handler_at >> 8), 0x8D, 0x15, 0x03, 0x60});  // LDA #hi; STA $0315; RTS
     sid_poke(code, 0x04, 0x21);
     code.insert(code.end(), {0x4C, 0x31, 0xEA});  // JMP $EA31, the system's interrupt tail
     return psid_image(0x1000, 0x1000, 0, code);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using music_fixture::XmSong;
 using music_fixture::XM_KEY_OFF;
+using music_fixture::XmSong;
 
 struct XmPlayerTest : ::testing::Test {
     void SetUp() override { scripted::reset(); }

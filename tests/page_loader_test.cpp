@@ -19,14 +19,15 @@ struct Pages {
 
     const char* keep(std::string s) { return strings.emplace_back(std::move(s)).c_str(); }
     void line(int slot, std::string text, std::string colours, std::string styles, std::string code) {
-        slots[slot].push_back({keep(std::move(text)), keep(std::move(colours)), keep(std::move(styles)),
-                               keep(std::move(code))});
+        slots[slot].push_back(
+            {keep(std::move(text)), keep(std::move(colours)), keep(std::move(styles)), keep(std::move(code))});
         tables.pages[slot] = {slots[slot].data(), static_cast<int>(slots[slot].size())};
     }
     // Line 0 blank, then `lines` - 1 full lines with line code "1", then the end marker.
     void page(int slot, int lines, char letter) {
         line(slot, "", "", "", "0");
-        for (int i = 1; i < lines; ++i) line(slot, std::string(80, letter), std::string(80, 'K'), std::string(80, '2'), "1");
+        for (int i = 1; i < lines; ++i)
+            line(slot, std::string(80, letter), std::string(80, 'K'), std::string(80, '2'), "1");
         line(slot, "<END>", "", "", "0");
     }
 };
@@ -59,12 +60,12 @@ TEST_F(Loader, CodesAreDecodedAsWritten) {
         uint8_t glyph, colour, style;
     };
     const Cell cells[] = {
-        {0, 0, 1, 0},                                        // column 0 stays blank
-        {1, 'H', 1, 1}, {2, 'i', 9, 2}, {3, ' ', 10, 0},     // "1", "9", "A"; a space gives style 0
-        {4, 't', 31, 3}, {5, 'h', 1, 0},                     // "V" is 31; lower case is no colour
-        {6, 'e', 1, 0}, {7, 'r', 1, 0}, {8, 'e', 1, 0},      // "v", "0", " " give colour 1
-        {9, 1, 1, 0},                                        // "Z" is past "V"
-        {10, 0, 1, 0},                                       // past the text
+        {0, 0, 1, 0},                                      // column 0 stays blank
+        {1, 'H', 1, 1},  {2, 'i', 9, 2}, {3, ' ', 10, 0},  // "1", "9", "A"; a space gives style 0
+        {4, 't', 31, 3}, {5, 'h', 1, 0},                   // "V" is 31; lower case is no colour
+        {6, 'e', 1, 0},  {7, 'r', 1, 0}, {8, 'e', 1, 0},   // "v", "0", " " give colour 1
+        {9, 1, 1, 0},                                      // "Z" is past "V"
+        {10, 0, 1, 0},                                     // past the text
     };
     for (const Cell& e : cells) {
         EXPECT_EQ(glyph(1, e.c), e.glyph) << "column " << e.c;

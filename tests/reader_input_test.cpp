@@ -62,14 +62,12 @@ TEST_F(ReaderInputTest, OnePressTakesOneActionAcrossFrames) {
         int left, mute_after, latch_after;
     };
     const Step steps[] = {
-        {button(MUTE), 1, 0, 0},     // sampled at the end of this frame
-        {button(MUTE), 1, 1, 1},     // taken: MUTE on
-        {button(MUTE), 1, 1, 1},     // held: nothing more
-        {button(MUSIC_2), 1, 1, 1},  // moved onto another button while pressed: nothing
-        {button(MUSIC_2), 1, 1, 1},
-        {button(MUTE), 0, 1, 0},     // released: the latch opens after the present
-        {button(MUTE), 1, 1, 0},
-        {button(MUTE), 1, 0, 1},     // a new press: MUTE off, not on again in the same frame
+        {button(MUTE), 1, 0, 0},                              // sampled at the end of this frame
+        {button(MUTE), 1, 1, 1},                              // taken: MUTE on
+        {button(MUTE), 1, 1, 1},                              // held: nothing more
+        {button(MUSIC_2), 1, 1, 1},                           // moved onto another button while pressed: nothing
+        {button(MUSIC_2), 1, 1, 1}, {button(MUTE), 0, 1, 0},  // released: the latch opens after the present
+        {button(MUTE), 1, 1, 0},    {button(MUTE), 1, 0, 1},  // a new press: MUTE off, not on again in the same frame
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -97,10 +95,9 @@ TEST_F(ReaderInputTest, MenuCellsHaveStrictBounds) {
         int entry;  // selected after the click; 0 none, 21 the switch
     };
     const Case cases[] = {
-        {{147, 61}, 1},  {{146, 61}, 0},  {{390, 71}, 1},  {{391, 71}, 0},  {{200, 60}, 0},
-        {{200, 72}, 0},  {{200, 73}, 2},  {{200, 119}, 5}, {{200, 120}, 0}, {{395, 80}, 0},
-        {{401, 61}, 6},  {{400, 61}, 0},  {{644, 107}, 9}, {{645, 107}, 0}, {{644, 108}, 0},
-        {{401, 109}, 21}, {{644, 119}, 21},
+        {{147, 61}, 1},  {{146, 61}, 0},  {{390, 71}, 1},  {{391, 71}, 0},   {{200, 60}, 0},   {{200, 72}, 0},
+        {{200, 73}, 2},  {{200, 119}, 5}, {{200, 120}, 0}, {{395, 80}, 0},   {{401, 61}, 6},   {{400, 61}, 0},
+        {{644, 107}, 9}, {{645, 107}, 0}, {{644, 108}, 0}, {{401, 109}, 21}, {{644, 119}, 21},
     };
     for (const Case& c : cases) {
         clear_menu_selection(*v);
@@ -128,8 +125,8 @@ TEST_F(ReaderInputTest, DisabledAndShownEntriesDoNothing) {
     v->input.menu_set = 2;
     v->content.menu.menu_entry_enabled[13] = 0;
     const int frames = scripted::presented_frames();
-    click({200, 65});  // entry 11, the page shown
-    click({200, 77});  // entry 13, disabled
+    click({200, 65});                                     // entry 11, the page shown
+    click({200, 77});                                     // entry 13, disabled
     EXPECT_EQ(scripted::presented_frames() - frames, 6);  // no wipe
     EXPECT_EQ(selected_entry(), 11);
 }
@@ -140,12 +137,11 @@ TEST_F(ReaderInputTest, PagesFromButtonsAndMenuKeepOneSelection) {
         int rules, help, articles, entry, frames;  // state after the click, frames it presented
     };
     const Step steps[] = {
-        {button(RULES), 1, 0, 1, 0, 153},   // page 12; ARTICLES lit again in the same frame
-        {button(RULES), 1, 0, 1, 0, 3},     // lit: the click is used up
-        {{200, 77}, 0, 0, 1, 13, 153},      // a menu entry turns RULES off
-        {button(HELP), 0, 1, 1, 0, 153},
-        {button(RULES), 1, 0, 1, 0, 153},   // RULES after HELP: HELP off, no entry
-        {button(ARTICLES), 1, 0, 1, 0, 3},  // lit
+        {button(RULES), 1, 0, 1, 0, 153},  // page 12; ARTICLES lit again in the same frame
+        {button(RULES), 1, 0, 1, 0, 3},    // lit: the click is used up
+        {{200, 77}, 0, 0, 1, 13, 153},     // a menu entry turns RULES off
+        {button(HELP), 0, 1, 1, 0, 153},   {button(RULES), 1, 0, 1, 0, 153},  // RULES after HELP: HELP off, no entry
+        {button(ARTICLES), 1, 0, 1, 0, 3},                                    // lit
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -218,10 +214,11 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
         int top_after;
     };
     const Case cases[] = {
-        {100, 10, {VK_PRIOR}, 0},  {100, 40, {VK_PRIOR}, 7},    {100, 0, {VK_NEXT}, 33},
-        {100, 60, {VK_NEXT}, 67},  {33, 0, {VK_NEXT}, 0},       {20, 0, {VK_END}, 0},
-        {100, 5, {VK_END}, 67},    {100, 50, {VK_HOME}, 0},     {100, 20, {VK_END, VK_HOME}, 0},
-        {100, 0, {VK_PRIOR, VK_NEXT}, 33},
+        {100, 10, {VK_PRIOR}, 0},        {100, 40, {VK_PRIOR}, 7},
+        {100, 0, {VK_NEXT}, 33},         {100, 60, {VK_NEXT}, 67},
+        {33, 0, {VK_NEXT}, 0},           {20, 0, {VK_END}, 0},
+        {100, 5, {VK_END}, 67},          {100, 50, {VK_HOME}, 0},
+        {100, 20, {VK_END, VK_HOME}, 0}, {100, 0, {VK_PRIOR, VK_NEXT}, 33},
     };
     for (const Case& c : cases) {
         v->page.line_count = c.line_count;
@@ -236,9 +233,7 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
         EXPECT_EQ(v->page.scroll_offset, 6);
         display_present(v->fb.pixels, nullptr);  // the keys go up
     }
-    const struct {
-        Point in, out;
-    } mice[] = {{{-5, 700}, {1, 589}}, {{800, 0}, {789, 1}}, {{400, 300}, {400, 300}}};
+    const struct { Point in, out; } mice[] = {{{-5, 700}, {1, 589}}, {{800, 0}, {789, 1}}, {{400, 300}, {400, 300}}};
     for (const auto& m : mice) {
         scripted::mouse_move(scripted::presented_frames() + 1, m.in.x, m.in.y);
         display_present(v->fb.pixels, nullptr);

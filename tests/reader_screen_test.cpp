@@ -58,7 +58,7 @@ TEST_F(Screen, HoverGlowIsDrawnAfterTheFallAndBeforeTheRise) {
     int expected[30];
     for (int k = 0; k < 19; ++k) expected[k] = k < 18 ? 7 * k : 122;  // hovered: 0, 7, ..., 119, 122
     expected[19] = 122;
-    for (int k = 20; k < 25; ++k) expected[k] = 122 - 3 * (k - 20);  // left: 122, 119, ...
+    for (int k = 20; k < 25; ++k) expected[k] = 122 - 3 * (k - 20);   // left: 122, 119, ...
     for (int k = 25; k < 30; ++k) expected[k] = expected[k - 1] - 3;  // back, but pressed: still falling
     for (int k = 0; k < 30; ++k) {
         if (k == 20) mouse(400, 300);
@@ -124,9 +124,9 @@ TEST_F(Screen, MenuBarsCoverEveryRowAndMarkTheSelection) {
     const uint32_t idle = blended(0, 60, 100, 100, 100);
     EXPECT_EQ(at(380, 88), blended(0, 125, 100, 100, 132));  // hovered
     EXPECT_EQ(at(380, 64), idle);
-    EXPECT_EQ(at(632, 112), idle);  // the switch row has a bar too
-    EXPECT_EQ(at(632, 76), blended(idle, 90, 200, 100, 100));  // entry 7, right row 2, selected
-    EXPECT_EQ(at(150, 86), blended(0, 125, 100, 100, 132));  // row 3 shows no label
+    EXPECT_EQ(at(632, 112), idle);                                           // the switch row has a bar too
+    EXPECT_EQ(at(632, 76), blended(idle, 90, 200, 100, 100));                // entry 7, right row 2, selected
+    EXPECT_EQ(at(150, 86), blended(0, 125, 100, 100, 132));                  // row 3 shows no label
     EXPECT_EQ(at(150, 78), blended(rgb(168, 169, 168), 60, 100, 100, 100));  // a label in colour 2, tinted by its bar
     // While the latch is held no row is hovered.
     v->input.click_latch = 1;
@@ -205,7 +205,8 @@ TEST_F(Screen, LineBandsFollowTheOffsetAndTheirCodes) {
     for (int row : {3, 9, 20}) v->page.row_line_code[static_cast<std::size_t>(row)] = '8';
     v->page.row_line_code[10] = 'x';  // not a number: no band
     clear_framebuffer(v->fb, 0);
-    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);  // its rules take the first 508 rainbow columns of the frame
+    draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen,
+              v->timing.anim_clock);  // its rules take the first 508 rainbow columns of the frame
     draw_line_bands(v->fb, v->page, v->screen, v->timing.anim_clock, 0);
     auto alone = std::make_unique<Framebuffer>();
     for (int row : {3, 9, 20}) {
@@ -218,7 +219,8 @@ TEST_F(Screen, LineBandsFollowTheOffsetAndTheirCodes) {
     for (int y : {57, 122}) {
         draw_line_band(*alone, 1234.5, y, 144, 507, 8);
         for (int x = 144; x <= 651; ++x)
-            for (int d = -1; d <= 1; ++d) ASSERT_EQ(at(x, y + d), pixel_at(*alone, x, y + d)) << "rule " << y << " " << x;
+            for (int d = -1; d <= 1; ++d)
+                ASSERT_EQ(at(x, y + d), pixel_at(*alone, x, y + d)) << "rule " << y << " " << x;
     }
 }
 
@@ -227,7 +229,7 @@ TEST_F(Screen, ThumbTravelsOver361Pixels) {
         int lines, top, skin, ty, left, right;
     };
     const Case cases[] = {
-        {100, 0, 1, 195, 779, 787}, {100, 67, 1, 556, 779, 787}, {100, 67, 2, 556, 783, 792},
+        {100, 0, 1, 195, 779, 787}, {100, 67, 1, 556, 779, 787},   {100, 67, 2, 556, 783, 792},
         {34, 1, 1, 556, 779, 787},  {1000, 483, 1, 375, 779, 787},
     };
     for (const Case& c : cases) {
@@ -253,15 +255,13 @@ TEST_F(Screen, DragMapsTheBarOver352PixelsAndOutlivesLeavingIt) {
         int top, drag, cursor;
     };
     const Step steps[] = {
-        {100, 1, 780, 300, 0, 10, 0, 2},  // hover
-        {100, 1, 780, 560, 1, 67, 1, 1},  // round(360 x 68 / 352) = 70, clamped
-        {100, 1, 780, 200, 1, 0, 1, 1},
-        {100, 1, 100, 380, 1, 35, 1, 1},  // off the bar, still dragging
-        {100, 1, 100, 100, 1, 0, 1, 1},   // above the bar: clamped to 0
-        {100, 1, 100, 380, 0, 0, 0, 1},   // released: the drag ends
-        {100, 2, 780, 300, 1, 0, 0, 1},   // Carbon's bar starts right of x 780
-        {100, 2, 781, 380, 1, 35, 1, 1},
-        {33, 1, 780, 560, 1, 0, 1, 1},    // a page that fits stays at the top
+        {100, 1, 780, 300, 0, 10, 0, 2},                                   // hover
+        {100, 1, 780, 560, 1, 67, 1, 1},                                   // round(360 x 68 / 352) = 70, clamped
+        {100, 1, 780, 200, 1, 0, 1, 1},  {100, 1, 100, 380, 1, 35, 1, 1},  // off the bar, still dragging
+        {100, 1, 100, 100, 1, 0, 1, 1},                                    // above the bar: clamped to 0
+        {100, 1, 100, 380, 0, 0, 0, 1},                                    // released: the drag ends
+        {100, 2, 780, 300, 1, 0, 0, 1},                                    // Carbon's bar starts right of x 780
+        {100, 2, 781, 380, 1, 35, 1, 1}, {33, 1, 780, 560, 1, 0, 1, 1},    // a page that fits stays at the top
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -321,7 +321,8 @@ TEST_F(Screen, CursorAtTheEdgeOfItsRangeStaysOnTheScreen) {
     draw_cursor(v->fb, v->screen, v->cursors, 791, 591);
     int inside = 0;
     for (int row = 0; row < 11; ++row)
-        for (int col = 0; col < 11; ++col) inside += v->cursors.normal[row][col] != 0 && 791 + col < 800 && 591 + row < 600;
+        for (int col = 0; col < 11; ++col)
+            inside += v->cursors.normal[row][col] != 0 && 791 + col < 800 && 591 + row < 600;
     int changed = 0;
     for (uint32_t p : v->fb.pixels) changed += p != 0x0A0A0A;
     EXPECT_EQ(changed, inside);

@@ -143,12 +143,8 @@ TEST_F(Transitions, TerminationEndsThemAtTheNextFrame) {
         const char* what;
         void (*run)(Veldrane&);
     } cases[] = {
-        {"wipe_out", wipe_out},
-        {"wipe_in", wipe_in},
-        {"flash_bands", flash_bands},
-        {"flash_lines", flash_lines},
-        {"start_intro", start_intro},
-        {"change_to_reader", change_to_reader},
+        {"wipe_out", wipe_out},       {"wipe_in", wipe_in},         {"flash_bands", flash_bands},
+        {"flash_lines", flash_lines}, {"start_intro", start_intro}, {"change_to_reader", change_to_reader},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

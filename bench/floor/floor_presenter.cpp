@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
     const std::chrono::nanoseconds interval{16'666'667};
     while (!stop) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         if (renderer_path) {
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(renderer, &ow, &oh);

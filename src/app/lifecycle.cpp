@@ -20,7 +20,7 @@ void start_up(Veldrane& v) {
     build_issue_content(v.content, issue_pages, music_credits);
     init_loaded_page(v.page);
     prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
-    load_page(v.page, v.content.tables, 11);  // the reader opens on the editorial
+    load_page(v.page, v.content.tables, 11);         // the reader opens on the editorial
     record_sid_tunes(v.sid);
     prepare_skins(v.skins, {asset_skin_grunge, asset_skin_grunge_size}, {asset_skin_carbon, asset_skin_carbon_size});
     build_font(v.font, asset_font_image, asset_font_image_size, asset_font_palette, asset_font_palette_size);
@@ -168,7 +168,7 @@ void run_reader(Veldrane& v) {
 }
 
 void shut_down(Veldrane& v) {
-    platform_finish_work();  // a run cut short before its first tune
+    platform_finish_work();   // a run cut short before its first tune
     stop_tune(v.sid_player);  // only plays here when a signal cut the intro short
     xm_stop(v.xm);
     xm_free(v.xm);

@@ -20,18 +20,18 @@ void press_group_button(Veldrane& v, int i) {
     std::fill(selected + 1, selected + 6, 0);
     selected[i] = 1;
     switch (i) {
-        case BUTTON_QUIT: v.quit_requested = 1; break;
-        case BUTTON_CHARTS: v.input.menu_set = 1; break;
-        case BUTTON_ARTICLES: v.input.menu_set = 2; break;
-        case BUTTON_RULES:
-            change_page(v, RULES_SLOT);
-            clear_menu_selection(v);
-            break;
-        case BUTTON_HELP:
-            change_page(v, HELP_SLOT);
-            clear_menu_selection(v);
-            break;
-        default: break;
+    case BUTTON_QUIT: v.quit_requested = 1; break;
+    case BUTTON_CHARTS: v.input.menu_set = 1; break;
+    case BUTTON_ARTICLES: v.input.menu_set = 2; break;
+    case BUTTON_RULES:
+        change_page(v, RULES_SLOT);
+        clear_menu_selection(v);
+        break;
+    case BUTTON_HELP:
+        change_page(v, HELP_SLOT);
+        clear_menu_selection(v);
+        break;
+    default: break;
     }
 }
 
@@ -139,7 +139,8 @@ void poll_reader_input(Veldrane& v) {
     LoadedPage& p = v.page;
     const int last_top = p.line_count - VISIBLE_LINES;
     if (key_newly_pressed(VK_PRIOR) && p.top_line > 0) p.top_line = std::max(p.top_line - VISIBLE_LINES, 0);
-    if (key_newly_pressed(VK_NEXT) && p.top_line < last_top) p.top_line = std::min(p.top_line + VISIBLE_LINES, last_top);
+    if (key_newly_pressed(VK_NEXT) && p.top_line < last_top)
+        p.top_line = std::min(p.top_line + VISIBLE_LINES, last_top);
     if (key_newly_pressed(VK_END)) p.top_line = std::max(last_top, 0);
     if (key_newly_pressed(VK_HOME)) p.top_line = 0;
 }

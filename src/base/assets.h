@@ -3,8 +3,8 @@
 // assets/ by the tools under tools/ and embedded by tools/embed_asset.
 #include <cstddef>
 
-#define VELDRANE_ASSET(name)                  \
-    extern const unsigned char name[];        \
+#define VELDRANE_ASSET(name)           \
+    extern const unsigned char name[]; \
     extern const std::size_t name##_size;
 
 // Skins: 256 RGB palette triples, then 800 x 600 palette indices.

@@ -15,7 +15,16 @@ enum VirtualKey : int {
     VK_UP = 0x26,
     VK_DOWN = 0x28,
     VK_F1 = 0x70,
-    VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11,
+    VK_F2,
+    VK_F3,
+    VK_F4,
+    VK_F5,
+    VK_F6,
+    VK_F7,
+    VK_F8,
+    VK_F9,
+    VK_F10,
+    VK_F11,
     VK_F12 = 0x7B,
 };
 
@@ -65,7 +74,7 @@ int display_open(const char* title, int width, int height);
 // kept_rows: null, or one byte per row, 1 where the row is as it was in the
 // previous call's pixels; the host need not look at those rows again.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows);
-int display_mouse_x();     // picture coordinates
+int display_mouse_x();  // picture coordinates
 int display_mouse_y();
 int display_mouse_left();  // 1 while the left button is down
 int display_wheel();       // +1 per step away from the user, -1 per step towards

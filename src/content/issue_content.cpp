@@ -43,33 +43,31 @@ static std::string upper(std::string_view s) {
 }
 
 static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits) {
-    const char* info[10] = {"",
-                            "***********************",
-                            "*VELDRANE*",
-                            "***********************",
-                            "",
-                            "issue number 41",
-                            "Released on",
-                            "27-04-2010",
-                            "",
-                            "= TRY F1 TO F12 ="};
+    const char* info[10] = {"", "***********************", "*VELDRANE*",  "***********************",
+                            "", "issue number 41",         "Released on", "27-04-2010",
+                            "", "= TRY F1 TO F12 ="};
     for (int i = 1; i <= 9; ++i) texts.intro_info_lines[i] = info[i];
 
     const std::string composer = upper(credits.composer_handle);
-    texts.intro_scroll_text = std::string(66, ' ') +
+    texts.intro_scroll_text =
+        std::string(66, ' ') +
         "a     ** WELCOME **        ---------------------------------------------- "
         "aVELDRANE 41"
         " ------------------ RELEASED BY VELDRANE STAFF ON 27 APRIL IN 2010!! ------------------ "
         "THIS TIME I BRING YOU:     "
-        "12 CLASSIC SID TUNES BY " + composer + "! ----- "
+        "12 CLASSIC SID TUNES BY " +
+        composer +
+        "! ----- "
         "ANOTHER BUNCH OF LETTERS TO THE EDITOR! ----- "
         "ALLWAYS THE BEST IN SCENE STATS! ----- "
         "FOUR HANDPICKED TUNES FOR YOU! ----- "
         "TWO SKINS TO CHOOSE FROM!      "
         "AND SO MUCH MORE............              "
-        "INTRO CREDITS ----- MUSIC BY: " + credit_piece(composer) + "!"
-        "PROGRAMMING BY: " + credit_piece("QUARRELINE") +
-        "SID REPLAY ROUTINE BY: " + credit_piece(upper(credits.sid_replay)) +
+        "INTRO CREDITS ----- MUSIC BY: " +
+        credit_piece(composer) +
+        "!"
+        "PROGRAMMING BY: " +
+        credit_piece("QUARRELINE") + "SID REPLAY ROUTINE BY: " + credit_piece(upper(credits.sid_replay)) +
         " PLEASE PRESS THE -LEFT MOUSE- BUTTON OR -ESCAPE- TO BEGIN   ----   WE HOPE YOU ENJOY IT   "
         "   *******************************************************";
 
@@ -86,15 +84,24 @@ static void fill_menu(Menu& menu) {
         int enabled;
     };
     static const Entry entries[] = {
-        {1, "> Monthly Chart", 1},           {2, "> Monthly Overview", 1},
-        {3, "> Group Of The Month", 1},      {4, "> Group Release Stats", 1},
-        {5, "> Yearly Stats", 1},            {6, "> Yearly Overview", 1},
-        {7, "> Group Of The Year", 1},       {8, "> Alltime Stats", 1},
-        {9, "> Alltime Overview", 1},        {11, "> This Issues Editorial", 1},
-        {13, "> Credits For The Charts", 1}, {14, "> Letters To The Editor", 1},
-        {15, "> This Issues Music", 1},      {16, "> Interview with you?", 1},
-        {17, "> No Good Games for Xmas09?", 0}, {18, "> Interview with you?", 0},
-        {19, "> New ISO/DOX rules Status!", 0}, {20, "> Article here", 0},
+        {1, "> Monthly Chart", 1},
+        {2, "> Monthly Overview", 1},
+        {3, "> Group Of The Month", 1},
+        {4, "> Group Release Stats", 1},
+        {5, "> Yearly Stats", 1},
+        {6, "> Yearly Overview", 1},
+        {7, "> Group Of The Year", 1},
+        {8, "> Alltime Stats", 1},
+        {9, "> Alltime Overview", 1},
+        {11, "> This Issues Editorial", 1},
+        {13, "> Credits For The Charts", 1},
+        {14, "> Letters To The Editor", 1},
+        {15, "> This Issues Music", 1},
+        {16, "> Interview with you?", 1},
+        {17, "> No Good Games for Xmas09?", 0},
+        {18, "> Interview with you?", 0},
+        {19, "> New ISO/DOX rules Status!", 0},
+        {20, "> Article here", 0},
     };
     menu.menu_title = "VELDRANE ISSUE 41";
     for (const Entry& e : entries) {
@@ -114,42 +121,18 @@ void build_issue_content(IssueContent& content, const PageSource* pages, const M
 // The cursor pattern (11 x 11, row by row), then per button the Grunge
 // rectangle, initial selection and glow, then per button the Carbon rectangle.
 static const int builtin_values[] = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0,
-    1, 2, 3, 3, 3, 3, 3, 1, 0, 0, 0,
-    1, 4, 2, 2, 2, 2, 1, 0, 0, 0, 0,
-    1, 4, 2, 2, 2, 2, 3, 1, 0, 0, 0,
-    1, 4, 2, 2, 2, 2, 2, 3, 1, 0, 0,
-    1, 4, 2, 2, 2, 2, 2, 2, 3, 1, 0,
-    1, 4, 1, 4, 2, 2, 2, 2, 2, 3, 1,
-    1, 1, 0, 1, 4, 2, 2, 2, 2, 1, 0,
-    1, 0, 0, 0, 1, 4, 2, 2, 1, 0, 0,
-    0, 0, 0, 0, 0, 1, 4, 1, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
-    35, 40, 88, 19, 0, 0,
-    35, 65, 88, 19, 0, 0,
-    35, 90, 88, 19, 1, 0,
-    672, 65, 88, 19, 0, 0,
-    672, 90, 88, 19, 0, 0,
-    672, 40, 88, 19, 0, 0,
-    9, 132, 57, 19, 1, 0,
-    73, 132, 57, 19, 0, 0,
-    665, 132, 57, 19, 0, 0,
-    729, 132, 57, 19, 0, 0,
-    25, 49, 76, 19,
-    25, 73, 76, 19,
-    25, 97, 76, 19,
-    698, 73, 76, 19,
-    698, 97, 76, 19,
-    698, 49, 76, 19,
-    18, 137, 43, 8,
-    79, 137, 44, 8,
-    669, 137, 44, 8,
-    733, 137, 43, 8,
+    1,   1,   1,  1,  1,  1,  1,   1,  1,   0,  0,   1,  2,  3,   3,   3,  3,  3,   1,   0,   0,   0,  1,   4,  2,
+    2,   2,   2,  1,  0,  0,  0,   0,  1,   4,  2,   2,  2,  2,   3,   1,  0,  0,   0,   1,   4,   2,  2,   2,  2,
+    2,   3,   1,  0,  0,  1,  4,   2,  2,   2,  2,   2,  2,  3,   1,   0,  1,  4,   1,   4,   2,   2,  2,   2,  2,
+    3,   1,   1,  1,  0,  1,  4,   2,  2,   2,  2,   1,  0,  1,   0,   0,  0,  1,   4,   2,   2,   1,  0,   0,  0,
+    0,   0,   0,  0,  1,  4,  1,   0,  0,   0,  0,   0,  0,  0,   0,   0,  1,  0,   0,   0,   0,   35, 40,  88, 19,
+    0,   0,   35, 65, 88, 19, 0,   0,  35,  90, 88,  19, 1,  0,   672, 65, 88, 19,  0,   0,   672, 90, 88,  19, 0,
+    0,   672, 40, 88, 19, 0,  0,   9,  132, 57, 19,  1,  0,  73,  132, 57, 19, 0,   0,   665, 132, 57, 19,  0,  0,
+    729, 132, 57, 19, 0,  0,  25,  49, 76,  19, 25,  73, 76, 19,  25,  97, 76, 19,  698, 73,  76,  19, 698, 97, 76,
+    19,  698, 49, 76, 19, 18, 137, 43, 8,   79, 137, 44, 8,  669, 137, 44, 8,  733, 137, 43,  8,
 };
 
-BuiltinDataStream builtin_data_stream() {
-    return {builtin_values, static_cast<int>(std::size(builtin_values)), 0};
-}
+BuiltinDataStream builtin_data_stream() { return {builtin_values, static_cast<int>(std::size(builtin_values)), 0}; }
 
 static int read_value(BuiltinDataStream& stream) {
     return stream.position < stream.count ? stream.values[stream.position++] : 0;

@@ -7,10 +7,10 @@
 
 #include "content/issue_pages.h"
 
-constexpr int PAGE_SLOTS = 21;       // slots 0..20; slot 0 is empty
-constexpr int TABLE_LINES = 5001;    // lines 0..5000 of every slot
-constexpr int MENU_ENTRIES = 21;     // entries 1..21; 21 is the menu-switch cell
-constexpr int BUTTON_COUNT = 10;     // 1 QUIT, 2 CHARTS, 3 ARTICLES, 4 RULES, 5 HELP, 6 MUTE, 7..10 MUSIC 1..4
+constexpr int PAGE_SLOTS = 21;     // slots 0..20; slot 0 is empty
+constexpr int TABLE_LINES = 5001;  // lines 0..5000 of every slot
+constexpr int MENU_ENTRIES = 21;   // entries 1..21; 21 is the menu-switch cell
+constexpr int BUTTON_COUNT = 10;   // 1 QUIT, 2 CHARTS, 3 ARTICLES, 4 RULES, 5 HELP, 6 MUTE, 7..10 MUSIC 1..4
 constexpr int BUTTON_MUTE = 6;
 constexpr int BUTTON_MUSIC_1 = 7;
 

@@ -29,9 +29,7 @@ static uint8_t colour_number(char code) {
     return 1;
 }
 
-static uint8_t style_number(char code) {
-    return code >= '0' && code <= '9' ? static_cast<uint8_t>(code - '0') : 0;
-}
+static uint8_t style_number(char code) { return code >= '0' && code <= '9' ? static_cast<uint8_t>(code - '0') : 0; }
 
 // One row of the page into the layout's row `row`.
 static void decode_row(PageLayout& layout, const IssueTables& tables, int slot, int row) {

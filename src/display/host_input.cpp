@@ -5,10 +5,8 @@
 void switch_down(Switch& s) { s = {true, true, true, false}; }
 
 void switch_up(Switch& s) {
-    if (s.went_down)
-        s.release_pending = true;
-    else
-        s.down = false;
+    if (s.went_down) s.release_pending = true;
+    else s.down = false;
 }
 
 void settle(Switch& s) {

@@ -45,7 +45,7 @@ struct DisplayState {
     int mouse_x = 0;
     int mouse_y = 0;
     Switch left_button;
-    bool left_held_from_start = false;  // down when the window opened: SDL reports no release
+    bool left_held_from_start = false;    // down when the window opened: SDL reports no release
     bool escape_held_from_start = false;  // likewise, for Escape where SDL did not see it down
     int wheel = 0;
     WheelNotches wheel_notches;
@@ -132,10 +132,8 @@ void handle_event(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) {
             display.left_held_from_start = false;  // SDL follows the button from here
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                switch_down(display.left_button);
-            else
-                switch_up(display.left_button);
+            if (e.type == SDL_MOUSEBUTTONDOWN) switch_down(display.left_button);
+            else switch_up(display.left_button);
         }
         record_mouse(e.button.x, e.button.y);
         break;
@@ -404,8 +402,8 @@ bool show_on_surface(const uint32_t* pixels, const uint8_t* kept_rows) {
     SDL_Rect rects[8];
     const int n = changed_spans(display.scaler, spans, 8);
     for (int i = 0; i < n; ++i) rects[i] = {p.x, p.y + spans[i].y0, p.w, spans[i].y1 - spans[i].y0};
-    const int result = everything ? SDL_UpdateWindowSurface(display.window)
-                                  : SDL_UpdateWindowSurfaceRects(display.window, rects, n);
+    const int result =
+        everything ? SDL_UpdateWindowSurface(display.window) : SDL_UpdateWindowSurfaceRects(display.window, rects, n);
     if (result != 0) {
         display.resend = true;  // not shown: the next frame sends everything
         return false;

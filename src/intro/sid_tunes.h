@@ -7,7 +7,7 @@
 struct SidTune {
     const uint8_t* image;  // a complete PSID file, header included
     int32_t size;
-    uint8_t subtune;       // 0-based song handed to the init routine
+    uint8_t subtune;  // 0-based song handed to the init routine
 };
 
 struct SidTunes {

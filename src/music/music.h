@@ -10,22 +10,22 @@
 #include "render/skin.h"
 
 constexpr int BAR_COUNT = 40;
-constexpr int BAR_PITCH = 12;     // pixels per bar; column 0 of each stays a gap
-constexpr int BAR_LEFT = 157;     // x of bar 0's pitch
-constexpr int BAR_BASE = 147;     // base row (Grunge rows)
-constexpr int BAR_CEILING = 131;  // the highest top a bar may reach
+constexpr int BAR_PITCH = 12;       // pixels per bar; column 0 of each stays a gap
+constexpr int BAR_LEFT = 157;       // x of bar 0's pitch
+constexpr int BAR_BASE = 147;       // base row (Grunge rows)
+constexpr int BAR_CEILING = 131;    // the highest top a bar may reach
 constexpr int SCROLLER_CHARS = 58;  // characters handed to draw_text per frame
 // The song scroller's top row: one lower on Carbon.
 inline int song_scroller_top(int active_skin) { return active_skin == SKIN_GRUNGE ? 123 : 124; }
 
 struct Music {
-    const uint8_t* xm_images[5] = {};  // 1..4
-    int32_t xm_sizes[5] = {};          // bytes, worked out at start-up
-    int song_channels = 0;             // channel count of the module started last
-    int current_song = 1;              // 1..4: which credit the scroller shows
-    int song_scroll_index = 1;         // 1-based first character in the scroller window
-    double song_scroll_pos = 0.0;      // pixels the window moved left, 0..10, whole numbers
-    double bar_top[BAR_COUNT] = {};    // top row of each bar in Grunge rows; 147 is the base
+    const uint8_t* xm_images[5] = {};       // 1..4
+    int32_t xm_sizes[5] = {};               // bytes, worked out at start-up
+    int song_channels = 0;                  // channel count of the module started last
+    int current_song = 1;                   // 1..4: which credit the scroller shows
+    int song_scroll_index = 1;              // 1-based first character in the scroller window
+    double song_scroll_pos = 0.0;           // pixels the window moved left, 0..10, whole numbers
+    double bar_top[BAR_COUNT] = {};         // top row of each bar in Grunge rows; 147 is the base
     uint32_t bar_colours_grunge[601] = {};  // colour per screen row, 0x00RRGGBB
     uint32_t bar_colours_carbon[601] = {};
 };

@@ -17,9 +17,10 @@ namespace {
 openmpt_module* open_module(const uint8_t* image, std::size_t size) {
     if (image == nullptr || size == 0) return nullptr;
     // The program writes no log: libopenmpt's messages and errors are dropped.
-    openmpt_module* module = openmpt_module_create_from_memory2(image, size, openmpt_log_func_silent, nullptr,
-                                                                openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
-    if (module != nullptr) openmpt_module_set_repeat_count(module, -1);  // the songs loop for as long as the reader runs
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        image, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (module != nullptr)
+        openmpt_module_set_repeat_count(module, -1);  // the songs loop for as long as the reader runs
     return module;
 }
 
@@ -45,8 +46,10 @@ void copy_grid(XmPlayer& p, openmpt_module* m) {
         p.pattern_rows[static_cast<std::size_t>(pat)] = rows;
         for (int32_t r = 0; r < rows; ++r) {
             for (int32_t c = 0; c < p.channels; ++c) {
-                const uint8_t note = openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_NOTE);
-                const uint8_t ins = openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+                const uint8_t note =
+                    openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_NOTE);
+                const uint8_t ins =
+                    openmpt_module_get_pattern_row_channel_command(m, pat, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
                 p.cells.push_back(static_cast<uint16_t>(ins << 8 | xm_note(note)));
             }
         }
@@ -63,7 +66,7 @@ uint32_t position_of(openmpt_module* m) {
 void mix_block(XmPlayer& p) {
     const int64_t mixed = p.frames_mixed.load(std::memory_order_relaxed);
     p.block_position[mixed / XM_BLOCK_FRAMES % XM_POSITION_SLOTS].store(position_of(p.module.get()),
-                                                                     std::memory_order_relaxed);
+                                                                        std::memory_order_relaxed);
     const std::size_t got = openmpt_module_read_interleaved_stereo(p.module.get(), XM_RATE, XM_BLOCK_FRAMES, p.block);
     std::fill(p.block + got * 2, p.block + XM_BLOCK_FRAMES * 2, int16_t{0});
     p.block_left = XM_BLOCK_FRAMES;

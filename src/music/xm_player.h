@@ -12,7 +12,7 @@
 struct openmpt_module;
 
 constexpr int XM_RATE = 44100;
-constexpr int XM_BLOCK_FRAMES = 884;  // one mixed block, 20 ms rounded up to a multiple of 4
+constexpr int XM_BLOCK_FRAMES = 884;    // one mixed block, 20 ms rounded up to a multiple of 4
 constexpr int XM_POSITION_SLOTS = 128;  // recorded positions, 2.5 s: more than any host holds unheard
 
 struct XmModuleDeleter {
@@ -30,10 +30,10 @@ struct XmPlayer {
 
     // The note/instrument grid, copied out at load so the program's thread
     // never touches the module while the fill renders it.
-    std::vector<int32_t> order_pattern;    // per order: pattern index, -1 for none
-    std::vector<int32_t> pattern_start;    // per pattern: index of its row 0 in cells
-    std::vector<int32_t> pattern_rows;     // per pattern: row count
-    std::vector<uint16_t> cells;           // row-major, channels per row; the xm_pattern_cell value
+    std::vector<int32_t> order_pattern;  // per order: pattern index, -1 for none
+    std::vector<int32_t> pattern_start;  // per pattern: index of its row 0 in cells
+    std::vector<int32_t> pattern_rows;   // per pattern: row count
+    std::vector<uint16_t> cells;         // row-major, channels per row; the xm_pattern_cell value
 
     int stream = 0;  // audio stream id while playing, 0 otherwise
     // The mixer: the module above, the block being handed out and how much

@@ -26,16 +26,16 @@ uint32_t three_tenths(uint32_t v) { return (3 * v + 4) / 10; }
 // orange, sky blue, pale green.
 Rgb group_colour(int group, Rgb c) {
     switch (group) {
-        case 0: return c;
-        case 1: return {c.r, 0, 0};
-        case 2: return {0, c.g, 0};
-        case 3: return {0, 0, c.b};
-        case 4: return {c.r, c.g, 0};
-        case 5: return {0, c.g, c.b};
-        case 6: return {c.r, 0, c.b};
-        case 7: return {c.r, seven_tenths(c.g), three_tenths(c.b)};
-        case 8: return {three_tenths(c.r), seven_tenths(c.g), c.b};
-        default: return {seven_tenths(c.r), c.g, seven_tenths(c.b)};
+    case 0: return c;
+    case 1: return {c.r, 0, 0};
+    case 2: return {0, c.g, 0};
+    case 3: return {0, 0, c.b};
+    case 4: return {c.r, c.g, 0};
+    case 5: return {0, c.g, c.b};
+    case 6: return {c.r, 0, c.b};
+    case 7: return {c.r, seven_tenths(c.g), three_tenths(c.b)};
+    case 8: return {three_tenths(c.r), seven_tenths(c.g), c.b};
+    default: return {seven_tenths(c.r), c.g, seven_tenths(c.b)};
     }
 }
 
@@ -73,8 +73,8 @@ void regroup_glyphs(Font& font) {
         for (int g = 0; g < GLYPH_COUNT; ++g) {
             const int cell = s * GLYPH_COUNT + g;
             for (int i = 0; i < GLYPH_HEIGHT; ++i) {
-                const int32_t* src = &font.glyph_sheet[static_cast<std::size_t>(
-                    (s * STYLE_2_TOP + i) * font.width + GLYPH_WIDTH * g + 1)];
+                const int32_t* src = &font.glyph_sheet[static_cast<std::size_t>((s * STYLE_2_TOP + i) * font.width +
+                                                                                GLYPH_WIDTH * g + 1)];
                 uint8_t* dst = &font.glyph_cells[static_cast<std::size_t>(cell * CELL_PIXELS + i * GLYPH_WIDTH)];
                 uint16_t mask = 0;
                 for (int j = 0; j < GLYPH_WIDTH; ++j) {
@@ -108,8 +108,8 @@ void build_font(Font& font, const uint8_t* image, std::size_t image_size, const 
     regroup_glyphs(font);
 }
 
-void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left,
-                     int clip_right, int clip_top, int clip_bottom, int style_number, int colour_number) {
+void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left, int clip_right,
+                     int clip_top, int clip_bottom, int style_number, int colour_number) {
     const int cell = glyph_cell(code, style_number, colour_number, 32);
     if (cell < 0) return;
     const uint8_t* indices = &font.glyph_cells[static_cast<std::size_t>(cell * CELL_PIXELS)];
@@ -147,21 +147,21 @@ void draw_glyph_opaque_code(Framebuffer& fb, const Font& font, uint8_t code, int
     }
 }
 
-void draw_glyph(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left,
-                int clip_right, int clip_top, int clip_bottom, int style_number, int colour_number) {
+void draw_glyph(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
+                int clip_top, int clip_bottom, int style_number, int colour_number) {
     if (text.empty()) return;
     draw_glyph_code(fb, font, static_cast<uint8_t>(text[0]), x, y, clip_left, clip_right, clip_top, clip_bottom,
                     style_number, colour_number);
 }
 
-void draw_glyph_opaque(Framebuffer& fb, const Font& font, std::string_view text, int x, int y,
-                       int style_number, int colour_number) {
+void draw_glyph_opaque(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int style_number,
+                       int colour_number) {
     if (text.empty()) return;
     draw_glyph_opaque_code(fb, font, static_cast<uint8_t>(text[0]), x, y, style_number, colour_number);
 }
 
-void draw_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left,
-               int clip_right, int clip_top, int clip_bottom, int style_number, int colour_number) {
+void draw_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
+               int clip_top, int clip_bottom, int style_number, int colour_number) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         draw_glyph_code(fb, font, static_cast<uint8_t>(text[k]), x + GLYPH_WIDTH * static_cast<int>(k), y, clip_left,
                         clip_right, clip_top, clip_bottom, style_number, colour_number);

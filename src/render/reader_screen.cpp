@@ -52,8 +52,8 @@ void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, in
 // selection bars, each blended over what came before. `cells` holds the
 // column's five entries (menu_cell_entry); the right column's fifth is the
 // menu switch, which shows a fixed text.
-void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in,
-                      ReaderScreen& screen, const int* cells, int x, bool with_switch) {
+void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in, ReaderScreen& screen,
+                      const int* cells, int x, bool with_switch) {
     for (int r = 0; r < 5; ++r) {
         const int y = MENU_TOP + LINE_PITCH * r;
         if (with_switch && r == 4) {
@@ -199,8 +199,8 @@ void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
     const double lines_per_pixel = (p.line_count - 32) / 352.0;
     if (in.mouse_button == 0) s.scroll_drag = 0;
     // A drag goes on wherever the mouse moves while the button stays down.
-    const bool hot = (775 + dx < in.mouse_x && in.mouse_x < 791 + dx && 200 < in.mouse_y && in.mouse_y < 561) ||
-                     s.scroll_drag == 1;
+    const bool hot =
+        (775 + dx < in.mouse_x && in.mouse_x < 791 + dx && 200 < in.mouse_y && in.mouse_y < 561) || s.scroll_drag == 1;
     if (!hot) {
         if (s.scroll_glow > 0) s.scroll_glow -= 5;
         return;

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int RATE = 44100;          // the page's audio context runs at this rate
-constexpr int LEAD_FRAMES = 11025;   // 0.25 s: several frames of the loops, and a slow one
-constexpr int CHUNK_FRAMES = 1024;   // one fill
+constexpr int RATE = 44100;         // the page's audio context runs at this rate
+constexpr int LEAD_FRAMES = 11025;  // 0.25 s: several frames of the loops, and a slow one
+constexpr int CHUNK_FRAMES = 1024;  // one fill
 constexpr int MAX_STREAMS = 4;
 
 struct Stream {
@@ -27,9 +27,8 @@ int16_t chunk[CHUNK_FRAMES * 2];
 bool is_open(int id) { return id >= 1 && id <= MAX_STREAMS && streams[id].fill != nullptr; }
 
 EM_JS(void, web_audio_open, (int id, int channels), { Module.veldraneAudio.open(id, channels); });
-EM_JS(void, web_audio_push, (int id, const int16_t* samples, int frames), {
-    Module.veldraneAudio.push(id, samples, frames);
-});
+EM_JS(void, web_audio_push, (int id, const int16_t* samples, int frames),
+      { Module.veldraneAudio.push(id, samples, frames); });
 EM_JS(void, web_audio_pause, (int id, int paused), { Module.veldraneAudio.pause(id, paused); });
 EM_JS(int, web_audio_pending, (int id), { return Module.veldraneAudio.pending(id); });
 EM_JS(void, web_audio_close, (int id), { Module.veldraneAudio.close(id); });

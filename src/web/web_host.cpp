@@ -55,8 +55,7 @@ void enqueue(const InputEvent& e) {
     EventQueue& q = display.queue;
     if (e.kind == EventKind::move && q.count > 0 && q.events[q.count - 1].kind == EventKind::move)
         q.events[q.count - 1] = e;
-    else if (q.count < QUEUE_SIZE)
-        q.events[q.count++] = e;
+    else if (q.count < QUEUE_SIZE) q.events[q.count++] = e;
 }
 
 // The canvas's place on the page in CSS pixels, for mouse positions.
@@ -72,7 +71,7 @@ EM_JS(int, web_canvas_open, (int width, int height), {
     const canvas = Module.canvas;
     canvas.width = width;
     canvas.height = height;
-    Module.veldraneContext = canvas.getContext("2d", {alpha: false});
+    Module.veldraneContext = canvas.getContext("2d", {alpha : false});
     Module.veldraneImage = null;
     return Module.veldraneContext ? 1 : 0;
 });
@@ -81,7 +80,7 @@ EM_JS(int, web_canvas_open, (int width, int height), {
 // made again only when that memory has moved (it grows).
 EM_JS(void, web_canvas_show, (const uint8_t* rgba, int width, int height), {
     let image = Module.veldraneImage;
-    if (!image || image.data.buffer !== HEAPU8.buffer) {
+    if (!image || image.data.buffer != = HEAPU8.buffer) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
         Module.veldraneImage = image;
     }
@@ -92,17 +91,19 @@ EM_JS(void, web_canvas_show, (const uint8_t* rgba, int width, int height), {
 // screen, and the program runs at the display's refresh rate. A hidden page
 // gets no animation frames; the timer keeps the run going there.
 EM_ASYNC_JS(void, web_wait_frame, (), {
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         const timer = setTimeout(resolve, 100);
-        requestAnimationFrame(() => { clearTimeout(timer); resolve(); });
+        requestAnimationFrame(() = > {
+            clearTimeout(timer);
+            resolve();
+        });
     });
 });
 
 EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
 
-EM_JS(void, web_show_message, (const char* caption, const char* text), {
-    Module.veldraneMessage(UTF8ToString(caption) + ": " + UTF8ToString(text));
-});
+EM_JS(void, web_show_message, (const char* caption, const char* text),
+      { Module.veldraneMessage(UTF8ToString(caption) + ": " + UTF8ToString(text)); });
 
 // A click or key is the user's gesture that the page may answer with full
 // screen and sound.
@@ -114,7 +115,7 @@ int virtual_key_of(const char* code) {
     static const struct {
         const char* code;
         int key;
-    } keys[] = {{"Escape", VK_ESCAPE}, {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"End", VK_END},
+    } keys[] = {{"Escape", VK_ESCAPE}, {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},  {"End", VK_END},
                 {"Home", VK_HOME},     {"ArrowUp", VK_UP},   {"ArrowDown", VK_DOWN}, {"F1", VK_F1},
                 {"F2", VK_F2},         {"F3", VK_F3},        {"F4", VK_F4},          {"F5", VK_F5},
                 {"F6", VK_F6},         {"F7", VK_F7},        {"F8", VK_F8},          {"F9", VK_F9},
@@ -158,7 +159,7 @@ constexpr double NOTCH_PIXELS = 50.0;
 constexpr double NOTCH_LINES = 3.0;
 
 EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
-    const double per_notch = e->deltaMode == DOM_DELTA_PIXEL ? NOTCH_PIXELS
+    const double per_notch = e->deltaMode == DOM_DELTA_PIXEL  ? NOTCH_PIXELS
                              : e->deltaMode == DOM_DELTA_LINE ? NOTCH_LINES
                                                               : 1.0;
     const int step = wheel_step(display.notches, -e->deltaY / per_notch);

@@ -19,7 +19,8 @@ const art::SkinParams& skin_params() {
     return p;
 }
 const art::GlyphSource& mini_font() {
-    static const art::GlyphSource font = art::load_glyph_source(source_dir() + "/mini_font.txt", art::MINI_W, art::MINI_H);
+    static const art::GlyphSource font =
+        art::load_glyph_source(source_dir() + "/mini_font.txt", art::MINI_W, art::MINI_H);
     return font;
 }
 art::SkinFonts skin_fonts() { return art::SkinFonts{&reader_font(), &intro_font(), &mini_font()}; }

@@ -23,7 +23,8 @@ std::vector<uint8_t> read_file(const std::filesystem::path& p) {
 TEST(ArtReproducible, CommittedFilesMatchWhatTheSourcesMake) {
     const std::filesystem::path dir = source_dir() + "/generated";
     std::set<std::string> committed;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) committed.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        committed.insert(entry.path().filename().string());
     for (const auto& [name, bytes] : generated()) {
         EXPECT_TRUE(committed.count(name)) << name << " is made but not committed";
         EXPECT_TRUE(read_file(dir / name) == bytes)
@@ -66,21 +67,26 @@ TEST(ArtOutput, WritesWholeFilesAndOnlyOverRegularOnes) {
     const auto stamp = fs::last_write_time(dir / "out" / "a.bin");
     fs::last_write_time(dir / "out" / "a.bin", stamp - std::chrono::hours(1));
     ASSERT_EQ(art::write_art_files((dir / "out").string(), files), "");
-    EXPECT_EQ(fs::last_write_time(dir / "out" / "a.bin"), stamp - std::chrono::hours(1)) << "an unchanged file was rewritten";
+    EXPECT_EQ(fs::last_write_time(dir / "out" / "a.bin"), stamp - std::chrono::hours(1))
+        << "an unchanged file was rewritten";
 
     fs::remove(dir / "out" / "b.bin");
     fs::create_directory(dir / "out" / "b.bin");
-    EXPECT_EQ(art::write_art_files((dir / "out").string(), files), (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), files),
+              (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
     fs::remove(dir / "out" / "b.bin");
     std::ofstream(dir / "elsewhere") << "keep";
     fs::create_symlink(dir / "elsewhere", dir / "out" / "b.bin");
     const art::ArtFiles changed = {{"a.bin", {9}}, {"b.bin", {9}}};
-    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed), (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
+    EXPECT_EQ(art::write_art_files((dir / "out").string(), changed),
+              (dir / "out" / "b.bin").string() + ": cannot write: not a regular file");
     EXPECT_EQ(read_file(dir / "elsewhere"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3})) << "written before every target was checked";
+    EXPECT_EQ(read_file(dir / "out" / "a.bin"), (std::vector<uint8_t>{1, 2, 3}))
+        << "written before every target was checked";
 
     std::ofstream(dir / "plain") << "x";
-    EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files), (dir / "plain" / "out").string() + ": cannot make the folder: Not a directory");
+    EXPECT_EQ(art::write_art_files((dir / "plain" / "out").string(), files),
+              (dir / "plain" / "out").string() + ": cannot make the folder: Not a directory");
     fs::remove_all(dir);
 }
 

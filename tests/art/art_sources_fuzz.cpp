@@ -16,15 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         art::build_reader_font(art::parse_glyph_source(text, "fuzz", art::CELL_W, art::CELL_H));
-    } catch (const art::SourceError&) {
-    }
+    } catch (const art::SourceError&) {}
     try {
         art::build_intro_font(art::parse_glyph_source(text, "fuzz", art::INTRO_DESIGN, art::INTRO_DESIGN));
-    } catch (const art::SourceError&) {
-    }
+    } catch (const art::SourceError&) {}
     try {
         art::skin_buttons(art::parse_skin_params(text, "fuzz"), "grunge");
-    } catch (const art::SourceError&) {
-    }
+    } catch (const art::SourceError&) {}
     return 0;
 }

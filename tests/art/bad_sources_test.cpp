@@ -67,7 +67,8 @@ TEST(BadSources, EachIsRefusedWithItsPlaceAndReason) {
 TEST(BadSources, OversizedSourcesAreRefusedBeforeParsing) {
     // a single line of a megabyte, in both kinds of source
     std::string huge(1 << 20, '#');
-    EXPECT_EQ(refusal("skins_huge.txt", "grunge.stamp = " + huge), "skins_huge.txt:1:1: the file is larger than 65536 bytes");
+    EXPECT_EQ(refusal("skins_huge.txt", "grunge.stamp = " + huge),
+              "skins_huge.txt:1:1: the file is larger than 65536 bytes");
     EXPECT_EQ(refusal("reader_huge.txt", ": A\n" + huge), "reader_huge.txt:1:1: the file is larger than 262144 bytes");
 }
 

@@ -18,7 +18,7 @@ TEST(GlyphSource, ReadsBlocksPartsAndComposeRules) {
     art::GlyphSource src = art::parse_glyph_source(text, "t.txt", 3, 2);
     ASSERT_EQ(src.glyphs[0].size(), 3u);
     EXPECT_EQ(src.glyphs[0].at("#65").rows[1], "#.#");
-    EXPECT_EQ(src.glyphs[0].at("#130").rows[0], "#.#");  // é is code 130
+    EXPECT_EQ(src.glyphs[0].at("#130").rows[0], "#.#");      // é is code 130
     EXPECT_EQ(src.glyphs[0].at("@dot").where, "t.txt:2:7");  // columns count characters, not bytes
     ASSERT_EQ(src.composes.size(), 1u);
     ASSERT_EQ(src.composes[0].parts.size(), 2u);

@@ -58,7 +58,8 @@ TEST(PngWriter, PreviewsCarryNoChunkThatCouldChangeBetweenRuns) {
         for (std::size_t pos = 8; pos + 8 <= bytes.size();) {
             std::size_t length = (std::size_t{bytes[pos]} << 24) | (std::size_t{bytes[pos + 1]} << 16) |
                                  (std::size_t{bytes[pos + 2]} << 8) | bytes[pos + 3];
-            std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 4, bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 8);
+            std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 4,
+                             bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 8);
             if (chunks.empty() || chunks.back() != type) chunks.push_back(type);
             pos += 12 + length;
         }

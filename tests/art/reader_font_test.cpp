@@ -56,7 +56,8 @@ TEST(ReaderFont, BlankAndInkedCodes) {
     for (int style = 1; style <= 2; ++style) {
         EXPECT_TRUE(cell_empty(32, style));
         EXPECT_TRUE(cell_empty(255, style));
-        for (int code = 33; code <= 254; ++code) EXPECT_FALSE(cell_empty(code, style)) << "code " << code << " style " << style;
+        for (int code = 33; code <= 254; ++code)
+            EXPECT_FALSE(cell_empty(code, style)) << "code " << code << " style " << style;
     }
 }
 
@@ -68,7 +69,8 @@ TEST(ReaderFont, HeavyIsHeavierAndThinIsSmoothed) {
         return n;
     };
     for (const char* letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz0123456789"})
-        for (const char* c = letters; *c; ++c) EXPECT_GE(strokes(*c, 1) * 4, strokes(*c, 2) * 5) << *c;  // at least a quarter heavier
+        for (const char* c = letters; *c; ++c)
+            EXPECT_GE(strokes(*c, 1) * 4, strokes(*c, 2) * 5) << *c;  // at least a quarter heavier
     // letters with diagonals carry dim greys in the thin style only
     for (const char* c = "AKMNRVWXYZkvwxyz2/"; *c; ++c) {
         int greys[3] = {0, 0, 0};
@@ -248,7 +250,8 @@ TEST(BoxDrawing, CornersAndCrossingsMeetEveryLineTheyJoin) {
             }
             int reached = 0;
             for (const End& o : ends) reached += seen[o.y * CELL_W + o.x];
-            EXPECT_GE(reached, 2) << "code " << code << ": the line leaving at " << e.x << "," << e.y << " joins nothing";
+            EXPECT_GE(reached, 2) << "code " << code << ": the line leaving at " << e.x << "," << e.y
+                                  << " joins nothing";
         }
     }
 }

@@ -15,11 +15,13 @@ struct Rect {
 };
 
 // The reader's button table: QUIT, CHARTS, ARTICLES, RULES, HELP, MUTE, MUSIC 1..4.
-const char* const CAPTIONS[10] = {"QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUTE", "MUSIC 1", "MUSIC 2", "MUSIC 3", "MUSIC 4"};
-const Rect GRUNGE[10] = {{35, 40, 88, 19},  {35, 65, 88, 19},  {35, 90, 88, 19},   {672, 65, 88, 19},  {672, 90, 88, 19},
-                         {672, 40, 88, 19}, {9, 132, 57, 19},  {73, 132, 57, 19},  {665, 132, 57, 19}, {729, 132, 57, 19}};
-const Rect CARBON[10] = {{25, 49, 76, 19},  {25, 73, 76, 19}, {25, 97, 76, 19},  {698, 73, 76, 19}, {698, 97, 76, 19},
-                         {698, 49, 76, 19}, {18, 137, 43, 8}, {79, 137, 44, 8},  {669, 137, 44, 8}, {733, 137, 43, 8}};
+const char* const CAPTIONS[10] = {"QUIT", "CHARTS",  "ARTICLES", "RULES",   "HELP",
+                                  "MUTE", "MUSIC 1", "MUSIC 2",  "MUSIC 3", "MUSIC 4"};
+const Rect GRUNGE[10] = {{35, 40, 88, 19},   {35, 65, 88, 19},  {35, 90, 88, 19}, {672, 65, 88, 19},
+                         {672, 90, 88, 19},  {672, 40, 88, 19}, {9, 132, 57, 19}, {73, 132, 57, 19},
+                         {665, 132, 57, 19}, {729, 132, 57, 19}};
+const Rect CARBON[10] = {{25, 49, 76, 19},  {25, 73, 76, 19}, {25, 97, 76, 19}, {698, 73, 76, 19}, {698, 97, 76, 19},
+                         {698, 49, 76, 19}, {18, 137, 43, 8}, {79, 137, 44, 8}, {669, 137, 44, 8}, {733, 137, 43, 8}};
 
 struct SkinView {
     const std::vector<uint8_t>& bytes;
@@ -132,7 +134,8 @@ struct CaptionInk {
     art::Canvas with, without;
     std::vector<art::ButtonFace> faces;
     bool differs(int x, int y) const {
-        const art::Rgb &a = with.px[static_cast<std::size_t>(y) * 800 + x], &b = without.px[static_cast<std::size_t>(y) * 800 + x];
+        const art::Rgb &a = with.px[static_cast<std::size_t>(y) * 800 + x],
+                       &b = without.px[static_cast<std::size_t>(y) * 800 + x];
         return a.r != b.r || a.g != b.g || a.b != b.b;
     }
 };
@@ -142,7 +145,8 @@ const CaptionInk& caption_ink(int skin) {
         auto make = [](const char* name, art::Canvas (*paint)(const art::SkinParams&, const art::SkinFonts&)) {
             art::SkinParams blank = skin_params();
             for (int i = 1; i <= 10; ++i) blank.values[std::string(name) + ".button." + std::to_string(i)].text.clear();
-            return CaptionInk{paint(skin_params(), skin_fonts()), paint(blank, skin_fonts()), art::skin_buttons(skin_params(), name)};
+            return CaptionInk{paint(skin_params(), skin_fonts()), paint(blank, skin_fonts()),
+                              art::skin_buttons(skin_params(), name)};
         };
         return std::array<CaptionInk, 2>{make("grunge", art::paint_grunge), make("carbon", art::paint_carbon)};
     }();
@@ -160,12 +164,14 @@ TEST(Skins, CaptionInkStaysOnItsFaceWithAMargin) {
                 bool placed = false;
                 for (int i = 0; i < 10; ++i) {
                     const art::ButtonFace& b = ink.faces[static_cast<std::size_t>(i)];
-                    if (x >= b.x + MARGIN_X && x <= b.x + b.w - MARGIN_X && y >= b.y + MARGIN_Y && y <= b.y + b.h - MARGIN_Y) {
+                    if (x >= b.x + MARGIN_X && x <= b.x + b.w - MARGIN_X && y >= b.y + MARGIN_Y &&
+                        y <= b.y + b.h - MARGIN_Y) {
                         ++on_face[i];
                         placed = true;
                     }
                 }
-                if (!placed && stray++ == 0) ADD_FAILURE() << "caption ink at " << x << "," << y << " in skin " << s + 1;
+                if (!placed && stray++ == 0)
+                    ADD_FAILURE() << "caption ink at " << x << "," << y << " in skin " << s + 1;
             }
         EXPECT_EQ(stray, 0) << "caption pixels off their faces' inner rectangles in skin " << s + 1;
         for (int i = 0; i < 10; ++i) EXPECT_GT(on_face[i], 40) << CAPTIONS[i] << " in skin " << s + 1;
@@ -189,8 +195,9 @@ TEST(Skins, CaptionsReadOnTheirFacesLitOrNot) {
         int alpha;
         art::Rgb colour;
     };
-    const State states[2][3] = {{{"plain", 0, {}}, {"selected", 125, {125, 70, 20}}, {"full glow", 122, {30, 50, 125}}},
-                                {{"plain", 0, {}}, {"selected", 95, {100, 150, 250}}, {"full glow", 122, {50, 100, 250}}}};
+    const State states[2][3] = {
+        {{"plain", 0, {}}, {"selected", 125, {125, 70, 20}}, {"full glow", 122, {30, 50, 125}}},
+        {{"plain", 0, {}}, {"selected", 95, {100, 150, 250}}, {"full glow", 122, {50, 100, 250}}}};
     for (int s = 0; s < 2; ++s) {
         const CaptionInk& ink = caption_ink(s);
         for (int i = 0; i < 10; ++i) {
@@ -200,7 +207,8 @@ TEST(Skins, CaptionsReadOnTheirFacesLitOrNot) {
             int n = 0;
             for (int y = b.y; y <= b.y + b.h; ++y)
                 for (int x = b.x; x <= b.x + b.w; ++x) {
-                    const art::Rgb &a = ink.with.px[static_cast<std::size_t>(y) * 800 + x], &f = ink.without.px[static_cast<std::size_t>(y) * 800 + x];
+                    const art::Rgb &a = ink.with.px[static_cast<std::size_t>(y) * 800 + x],
+                                   &f = ink.without.px[static_cast<std::size_t>(y) * 800 + x];
                     if (luminance(a.r, a.g, a.b) <= luminance(f.r, f.g, f.b) * 1.5) continue;
                     const int c[2][3] = {{a.r, a.g, a.b}, {f.r, f.g, f.b}};
                     for (int k = 0; k < 2; ++k)
@@ -213,11 +221,13 @@ TEST(Skins, CaptionsReadOnTheirFacesLitOrNot) {
                 double l[2];
                 for (int k = 0; k < 2; ++k) {
                     double v[3];
-                    for (int ch = 0; ch < 3; ++ch) v[ch] = (col[ch] * st.alpha + sum[k][ch] / n * (256 - st.alpha)) / 256;
+                    for (int ch = 0; ch < 3; ++ch)
+                        v[ch] = (col[ch] * st.alpha + sum[k][ch] / n * (256 - st.alpha)) / 256;
                     l[k] = luminance(v[0], v[1], v[2]);
                 }
                 // 4.5 : 1 for small text, 3 : 1 where the blend tints the button
-                EXPECT_GE((l[0] + 0.05) / (l[1] + 0.05), st.alpha == 0 ? 4.5 : 3.0) << CAPTIONS[i] << " " << st.what << " in skin " << s + 1;
+                EXPECT_GE((l[0] + 0.05) / (l[1] + 0.05), st.alpha == 0 ? 4.5 : 3.0)
+                    << CAPTIONS[i] << " " << st.what << " in skin " << s + 1;
             }
         }
     }

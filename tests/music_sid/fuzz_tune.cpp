@@ -8,9 +8,8 @@
 #include "tune_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    compile_tune(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
-  } catch (const std::runtime_error&) {
-  }
-  return 0;
+    try {
+        compile_tune(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
+    } catch (const std::runtime_error&) {}
+    return 0;
 }

@@ -68,8 +68,8 @@ void run_ticks(TinyRun& r, const std::vector<uint8_t>& psid, uint8_t song, int c
     const auto& m = r.bare.cpu.mem;
     for (int i = 0; i < count; ++i) {
         ASSERT_TRUE(run_bare(r.bare, r.bare.header.play, 0, false));
-        r.ticks.push_back({m[0xd400] | m[0xd401] << 8, m[0xd404], m[0xd405], m[0xd406], m[0xd416],
-                           m[0xd417], m[0xd418]});
+        r.ticks.push_back(
+            {m[0xd400] | m[0xd401] << 8, m[0xd404], m[0xd405], m[0xd406], m[0xd416], m[0xd417], m[0xd418]});
     }
 }
 
@@ -116,7 +116,10 @@ TEST_F(TinyTune, FilterSweepsToItsLimitAndRoutesOnlyFilteredInstruments) {
 }
 
 TEST_F(TinyTune, InitSelectsTheSongAndFallsBackToTheFirst) {
-    struct Case { uint8_t song; int note; };
+    struct Case {
+        uint8_t song;
+        int note;
+    };
     for (Case c : {Case{0, 57}, Case{1, 48}, Case{2, 57}, Case{200, 57}}) {
         TinyRun r;
         run_ticks(r, psid, c.song, 1);
@@ -177,8 +180,10 @@ TEST(TuneCompiler, RefusesOversizedSourcesBeforeExpandingThem) {
 }
 
 TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {
-    auto t = compile_tune("title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /16 c4\n"
-                          "song speed 6 4\n  v1 p | [ p ]3\n  v2 p | p*3\n  v3 p | p p p\n", "t");
+    auto t = compile_tune(
+        "title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /16 c4\n"
+        "song speed 6 4\n  v1 p | [ p ]3\n  v2 p | p*3\n  v3 p | p p p\n",
+        "t");
     ASSERT_EQ(t.songs.size(), 1u);
     EXPECT_EQ(t.songs[0].intro_rows, 16);
     EXPECT_EQ(t.songs[0].loop_rows, 48);

@@ -50,8 +50,8 @@ TEST(SidSound, CommandLinePlayerRendersEveryTune) {
     auto wav = std::filesystem::temp_directory_path() / ("veldrane_sid_cli_" + std::to_string(::getpid()) + ".wav");
     for (int n = 1; n <= tune_count; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
-        std::string cmd = std::string(VELDRANE_SIDPLAYFP) + " -q -m -t12 '-w" + wav.string() + "' '" +
-                          sid_path(n) + "' > /dev/null 2>&1";
+        std::string cmd = std::string(VELDRANE_SIDPLAYFP) + " -q -m -t12 '-w" + wav.string() + "' '" + sid_path(n) +
+                          "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         auto samples = read_wav_samples(wav.string());
         ASSERT_GE(samples.size(), std::size_t(render_rate) * 11);

@@ -28,17 +28,17 @@ inline std::string source_path(int n) { return tune_name(n, ".txt"); }
 struct BareTune {
     Cpu6502 cpu;
     PsidHeader header;
-    uint16_t load = 0, end = 0;   // loaded bytes at load..end-1
-    uint16_t play = 0;            // header play, or the installed vector
-    std::set<uint16_t> stray_writes;   // writes outside the tune's own memory
-    std::vector<int> gates;       // per voice: gate-on writes seen
-    bool stray_code = false;      // code ran outside the loaded bytes
+    uint16_t load = 0, end = 0;       // loaded bytes at load..end-1
+    uint16_t play = 0;                // header play, or the installed vector
+    std::set<uint16_t> stray_writes;  // writes outside the tune's own memory
+    std::vector<int> gates;           // per voice: gate-on writes seen
+    bool stray_code = false;          // code ran outside the loaded bytes
 };
 
 inline bool tune_owns(const BareTune& t, uint16_t a) {
     return (a >= t.load && a < t.end) || (a >= 0xfb && a <= 0xfe) || (a >= 0x100 && a < 0x200) ||
-           (a >= 0xd400 && a <= 0xd418) || (a >= 0xdc00 && a <= 0xdc0f) || a == 0xdd0d ||
-           a == 0xd019 || a == 0xd01a || a == 0x0314 || a == 0x0315 || a == 0xfffe || a == 0xffff;
+           (a >= 0xd400 && a <= 0xd418) || (a >= 0xdc00 && a <= 0xdc0f) || a == 0xdd0d || a == 0xd019 || a == 0xd01a ||
+           a == 0x0314 || a == 0x0315 || a == 0xfffe || a == 0xffff;
 }
 
 inline void load_bare(BareTune& t, const std::vector<uint8_t>& file) {

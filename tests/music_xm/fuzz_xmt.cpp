@@ -11,11 +11,10 @@
 #include "xmt_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const music_io::Credits credits{{"xm.1", "Title"}, {"composer", "Composer"}, {"composer_handle", "HANDLE"}};
-  try {
-    const xmt::Song song = xmt::parse_xmt(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xmt");
-    if (song.instruments.size() <= 2) xmt::write_xm(song, credits);
-  } catch (const std::runtime_error&) {
-  }
-  return 0;
+    static const music_io::Credits credits{{"xm.1", "Title"}, {"composer", "Composer"}, {"composer_handle", "HANDLE"}};
+    try {
+        const xmt::Song song = xmt::parse_xmt(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xmt");
+        if (song.instruments.size() <= 2) xmt::write_xm(song, credits);
+    } catch (const std::runtime_error&) {}
+    return 0;
 }

@@ -24,9 +24,11 @@ const IssueData& small_issue() {
 }
 
 TEST(Claims, OperatorsCompareNumbersTextAndLists) {
-    const std::map<std::string, std::string> vars = {
-        {"points", "652"}, {"name", "DRAENDON"}, {"other", "430"},
-        {"instruments", "saw bass, kick, hat"}, {"move", "="}};
+    const std::map<std::string, std::string> vars = {{"points", "652"},
+                                                     {"name", "DRAENDON"},
+                                                     {"other", "430"},
+                                                     {"instruments", "saw bass, kick, hat"},
+                                                     {"move", "="}};
     const VariableLookup lookup = [&](std::string_view n, std::string& v) {
         auto it = vars.find(std::string(n));
         if (it == vars.end()) return false;

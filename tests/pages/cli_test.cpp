@@ -26,8 +26,8 @@ ToolRun build_to(const std::string& out, const std::string& pages = PAGES_ASSETS
     const fs::path log = fs::temp_directory_path() / ("pages_cli_stderr_" + std::to_string(::getpid()) + ".txt");
     const std::string command = std::string("'") + PAGES_TOOL + "' build --pages '" + pages +
                                 "' --world '" PAGES_ASSETS "/world' --credits '" PAGES_ASSETS
-                                "/music/credits.txt' --facts '" PAGES_ASSETS
-                                "/music/facts.txt' --out '" + out + "' 2>'" + log.string() + "'";
+                                "/music/credits.txt' --facts '" PAGES_ASSETS "/music/facts.txt' --out '" +
+                                out + "' 2>'" + log.string() + "'";
     const int status = std::system(command.c_str());
     ToolRun run;
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
@@ -67,9 +67,7 @@ TEST(PageToolOutput, AFailedBuildLeavesTheTargetAsItWasAndNoTemporary) {
     std::ofstream(dir / "issue_pages.cpp") << "the last good build";
     const ToolRun run = build_to((dir / "issue_pages.cpp").string(), (dir / "no_pages").string());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("no_pages/slot01.txt:1:1: error: cannot read the file"),
-              std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find("no_pages/slot01.txt:1:1: error: cannot read the file"), std::string::npos) << run.errors;
     std::ifstream in(dir / "issue_pages.cpp");
     std::string kept;
     std::getline(in, kept);
@@ -82,8 +80,7 @@ TEST(PageToolOutput, RefusesTargetsThatAreNotRegularFilesAndFoldersItCannotMake)
     // A device node: never written to, never renamed over.
     ToolRun run = build_to("/dev/full");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("/dev/full: cannot write: not a regular file"), std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find("/dev/full: cannot write: not a regular file"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     for (const std::string& name : names_in("/dev")) EXPECT_NE(name.rfind("full.", 0), 0u) << name;
 
@@ -92,8 +89,7 @@ TEST(PageToolOutput, RefusesTargetsThatAreNotRegularFilesAndFoldersItCannotMake)
     fs::create_directories(dir / "issue_pages.cpp");
     run = build_to((dir / "issue_pages.cpp").string());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("issue_pages.cpp: cannot write: not a regular file"), std::string::npos)
-        << run.errors;
+    EXPECT_NE(run.errors.find("issue_pages.cpp: cannot write: not a regular file"), std::string::npos) << run.errors;
     std::ofstream(dir / "plain") << "x";
     run = build_to((dir / "plain" / "sub" / "issue_pages.cpp").string());
     EXPECT_EQ(run.exit_code, 1) << "an abort exits by a signal, not with 1";

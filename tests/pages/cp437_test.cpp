@@ -52,8 +52,8 @@ TEST(Cp437, AgreesWithIconvItself) {
     unsigned char word[4];
     int b = 32;
     while (std::fread(word, 1, 4, p) == 4) {
-        const char32_t u = (char32_t{word[0]} << 24) | (char32_t{word[1]} << 16) |
-                           (char32_t{word[2]} << 8) | char32_t{word[3]};
+        const char32_t u =
+            (char32_t{word[0]} << 24) | (char32_t{word[1]} << 16) | (char32_t{word[2]} << 8) | char32_t{word[3]};
         EXPECT_EQ(cp437_to_unicode(static_cast<unsigned char>(b)), u) << "byte " << b;
         ++b;
     }
@@ -66,8 +66,8 @@ TEST(Cp437, HasNoByteForCharactersOutsideIt) {
     EXPECT_EQ(cp437_byte_for(0x2014), -1);  // em dash
     EXPECT_EQ(cp437_byte_for(0x20AC), -1);  // euro sign
     EXPECT_EQ(cp437_byte_for(U'\t'), -1);
-    EXPECT_EQ(cp437_byte_for(0x263A), -1);  // the smiley of byte 1: below 32, not drawn
-    EXPECT_EQ(cp437_byte_for(0x2302), 127); // the house glyph, an alias of byte 127
+    EXPECT_EQ(cp437_byte_for(0x263A), -1);   // the smiley of byte 1: below 32, not drawn
+    EXPECT_EQ(cp437_byte_for(0x2302), 127);  // the house glyph, an alias of byte 127
 }
 
 }  // namespace

@@ -15,15 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* d = new IssueData;
         CreditsBytes credits;
         std::vector<Diagnostic> errors;
-        const IssueSources sources{"", PAGES_FIXTURES "/world_small",
-                                   PAGES_FIXTURES "/credits_small.txt",
+        const IssueSources sources{"", PAGES_FIXTURES "/world_small", PAGES_FIXTURES "/credits_small.txt",
                                    PAGES_FIXTURES "/facts_small.txt"};
         if (!load_issue_data(sources, *d, credits, errors)) std::abort();
         return d;
     }();
     static const PageContext context = issue_context(issue);
-    const ConvertedPage page = convert_page_source(
-        "fuzz.txt", std::string_view(reinterpret_cast<const char*>(data), size), context);
+    const ConvertedPage page =
+        convert_page_source("fuzz.txt", std::string_view(reinterpret_cast<const char*>(data), size), context);
     // Every page line keeps the tables' shape.
     for (const PageLineData& line : page.lines)
         if (line.text.size() > 80 || (line.colours.size() != 80 && line.text != "<END>")) std::abort();

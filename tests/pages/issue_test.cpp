@@ -16,8 +16,7 @@
 namespace {
 
 IssueSources real_sources(const std::string& pages) {
-    return {pages, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt",
-            PAGES_ASSETS "/music/facts.txt"};
+    return {pages, PAGES_ASSETS "/world", PAGES_ASSETS "/music/credits.txt", PAGES_ASSETS "/music/facts.txt"};
 }
 
 const BuiltIssue& issue() {
@@ -33,9 +32,7 @@ const BuiltIssue& issue() {
     return built;
 }
 
-const std::vector<PageLineData>& page(int slot) {
-    return issue().pages[static_cast<std::size_t>(slot)].lines;
-}
+const std::vector<PageLineData>& page(int slot) { return issue().pages[static_cast<std::size_t>(slot)].lines; }
 
 std::string trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -61,13 +58,10 @@ std::vector<std::string> cells(const std::string& text) {
     return out;
 }
 
-bool is_date(const std::string& s) {
-    return s.size() == 10 && s[2] == '-' && s[5] == '-';
-}
+bool is_date(const std::string& s) { return s.size() == 10 && s[2] == '-' && s[5] == '-'; }
 
 int date_value(const std::string& s) {
-    return std::stoi(s.substr(6, 4)) * 10000 + std::stoi(s.substr(3, 2)) * 100 +
-           std::stoi(s.substr(0, 2));
+    return std::stoi(s.substr(6, 4)) * 10000 + std::stoi(s.substr(3, 2)) * 100 + std::stoi(s.substr(0, 2));
 }
 
 struct Sums {
@@ -213,8 +207,7 @@ TEST(Issue, NoFixRowOfTheReleaseListsIsMarkedFirst) {
 TEST(Issue, ReleaseListBoxTotalsAreTheSumsOfTheirRows) {
     const ReleaseListSums sums = read_release_lists();
     ASSERT_FALSE(sums.year.empty());
-    for (const auto& [group, total] : sums.box_total)
-        EXPECT_EQ(total, sums.year.at(group).points) << group;
+    for (const auto& [group, total] : sums.box_total) EXPECT_EQ(total, sums.year.at(group).points) << group;
     EXPECT_EQ(sums.box_total.size(), sums.year.size());
 }
 
@@ -268,8 +261,7 @@ TEST(Issue, MusicArticleNamesEveryTuneAndTheComposer) {
     for (const PageLineData& l : page(15)) all += l.text + "\n";
     const CreditsBytes& c = issue().credits;
     EXPECT_NE(all.find(c.composer), std::string::npos);
-    for (int i = 1; i <= 4; ++i)
-        EXPECT_NE(all.find(c.xm_titles[static_cast<std::size_t>(i)]), std::string::npos) << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_NE(all.find(c.xm_titles[static_cast<std::size_t>(i)]), std::string::npos) << i;
     for (int i = 1; i <= 12; ++i)
         EXPECT_NE(all.find(c.sid_titles[static_cast<std::size_t>(i)]), std::string::npos) << i;
 }

@@ -51,7 +51,8 @@ TEST(Legibility, InksAreTheReaderFontsColourTable) {
     unsigned brightest = 0;
     for (int p = 1; p < 256; ++p) {
         const unsigned rgb = palette[3 * p] << 16 | palette[3 * p + 1] << 8 | palette[3 * p + 2];
-        if ((rgb & 0xFF) + (rgb >> 8 & 0xFF) + (rgb >> 16) > (brightest & 0xFF) + (brightest >> 8 & 0xFF) + (brightest >> 16))
+        if ((rgb & 0xFF) + (rgb >> 8 & 0xFF) + (rgb >> 16) >
+            (brightest & 0xFF) + (brightest >> 8 & 0xFF) + (brightest >> 16))
             brightest = rgb;
     }
     EXPECT_EQ(brightest, ink_colour(1));

@@ -37,27 +37,25 @@ TEST_P(BadSource, IsRefusedWithFileLineAndColumn) {
     EXPECT_EQ(d.column, c.column);
     EXPECT_NE(d.message.find(c.message_part), std::string::npos) << d.message;
     const std::string shown = format_diagnostic(d);
-    EXPECT_EQ(shown.rfind(std::string(c.file) + ":" + std::to_string(c.line) + ":", 0), 0u)
-        << shown;
+    EXPECT_EQ(shown.rfind(std::string(c.file) + ":" + std::to_string(c.line) + ":", 0), 0u) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, BadSource,
-    testing::Values(BadCase{"bad_character.txt", 2, 10, "no code page 437 byte"},
-                    BadCase{"bad_markup.txt", 3, 3, "unknown markup"},
-                    BadCase{"unclosed_run.txt", 3, 6, "unclosed run"},
-                    BadCase{"bad_colour.txt", 1, 2, "colour 32 outside 1..31"},
-                    BadCase{"bad_line_code.txt", 2, 1, "line code 9 outside 0..8"},
-                    BadCase{"bad_style.txt", 2, 4, "style 3 outside 1..2"},
-                    BadCase{"stray_brace.txt", 1, 9, "closes no run"},
-                    BadCase{"bad_escape.txt", 2, 10, "unknown escape"},
-                    BadCase{"tab_character.txt", 2, 1, "tab character"},
-                    BadCase{"too_wide.txt", 1, 81, "the text area shows 80"},
-                    BadCase{"bad_utf8.txt", 2, 9, "invalid UTF-8"}),
-    [](const testing::TestParamInfo<BadCase>& info) {
-        std::string n = info.param.file;
-        return n.substr(0, n.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, BadSource,
+                         testing::Values(BadCase{"bad_character.txt", 2, 10, "no code page 437 byte"},
+                                         BadCase{"bad_markup.txt", 3, 3, "unknown markup"},
+                                         BadCase{"unclosed_run.txt", 3, 6, "unclosed run"},
+                                         BadCase{"bad_colour.txt", 1, 2, "colour 32 outside 1..31"},
+                                         BadCase{"bad_line_code.txt", 2, 1, "line code 9 outside 0..8"},
+                                         BadCase{"bad_style.txt", 2, 4, "style 3 outside 1..2"},
+                                         BadCase{"stray_brace.txt", 1, 9, "closes no run"},
+                                         BadCase{"bad_escape.txt", 2, 10, "unknown escape"},
+                                         BadCase{"tab_character.txt", 2, 1, "tab character"},
+                                         BadCase{"too_wide.txt", 1, 81, "the text area shows 80"},
+                                         BadCase{"bad_utf8.txt", 2, 9, "invalid UTF-8"}),
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                             std::string n = info.param.file;
+                             return n.substr(0, n.find('.'));
+                         });
 
 TEST(Markup, GoodPageBecomesTheTablesForm) {
     const ConvertedPage page = convert_fixture("good_page.txt");
@@ -152,7 +150,9 @@ TEST(Markup, TrailingSpacesAreDroppedAndCrLfIsRead) {
 TEST(CppLiteral, EscapesHighBytesAsThreeDigitOctal) {
     EXPECT_EQ(cpp_string_literal("a\"b\\c"), "\"a\\\"b\\\\c\"");
     // Byte 0xDB followed by a digit must not merge with it.
-    EXPECT_EQ(cpp_string_literal("\xDB" "1"), "\"\\3331\"");
+    EXPECT_EQ(cpp_string_literal("\xDB"
+                                 "1"),
+              "\"\\3331\"");
     EXPECT_EQ(cpp_string_literal("\x80"), "\"\\200\"");
 }
 

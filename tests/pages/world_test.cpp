@@ -64,7 +64,7 @@ TEST(World, ChartsAddUpAndMove) {
     ASSERT_EQ(month.size(), 3u);
     EXPECT_EQ(month[0].group, "GAMMA");  // 15
     EXPECT_EQ(month[0].points, 15);
-    EXPECT_EQ(month[1].group, "BETA");  // 5
+    EXPECT_EQ(month[1].group, "BETA");   // 5
     EXPECT_EQ(month[2].group, "ALPHA");  // 3 + 2 for the fix
     // January: ALPHA 19, GAMMA 17, BETA 7.
     EXPECT_EQ(movement_text(month[0]), "+1");
@@ -105,8 +105,7 @@ TEST(World, BadFilesAreRefusedWithFileAndLine) {
     std::vector<Diagnostic> errors;
     EXPECT_FALSE(load_world(PAGES_FIXTURES "/world_bad", w, errors));
     ASSERT_EQ(errors.size(), 4u);
-    for (const Diagnostic& d : errors)
-        EXPECT_NE(d.file.find("world_bad/releases.txt"), std::string::npos);
+    for (const Diagnostic& d : errors) EXPECT_NE(d.file.find("world_bad/releases.txt"), std::string::npos);
     EXPECT_EQ(errors[0].line, 2);
     EXPECT_NE(errors[0].message.find("bad date"), std::string::npos);
     EXPECT_EQ(errors[1].line, 3);

@@ -33,10 +33,8 @@ TEST(SdlDisplay, DriversThatShowNothingCountOnlyWhenAskedForByName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked ? c.asked : "none");
-        if (c.asked)
-            setenv("SDL_VIDEODRIVER", c.asked, 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        if (c.asked) setenv("SDL_VIDEODRIVER", c.asked, 1);
+        else unsetenv("SDL_VIDEODRIVER");
         EXPECT_EQ(display_open("test", 800, 600), c.opens);
         if (c.opens) display_close();
     }

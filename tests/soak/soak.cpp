@@ -29,14 +29,14 @@ namespace {
 // How one run goes, drawn from its seed before it starts. Frames count
 // presents from 1; 0 means during display_open.
 struct RunPlan {
-    int hold_at_open = 0;   // frames Escape and/or the left button are held from the open
+    int hold_at_open = 0;  // frames Escape and/or the left button are held from the open
     bool hold_escape = false;
     bool hold_left = false;
-    int intro_end = 0;      // the Escape tap or click meant to end the intro
+    int intro_end = 0;  // the Escape tap or click meant to end the intro
     bool intro_by_click = false;
-    int reader_end = 0;     // the Escape tap or QUIT click meant to end the run
+    int reader_end = 0;  // the Escape tap or QUIT click meant to end the run
     bool quit_by_button = false;
-    int terminate_at = 0;   // a termination signal arrives in this present; 0 for none
+    int terminate_at = 0;  // a termination signal arrives in this present; 0 for none
     bool audio_missing = false;
     bool display_fails = false;
     bool work_on_thread = false;  // the start-up work on a thread, as the SDL host runs it
@@ -324,9 +324,10 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     while (soak.frames_done < soak.frames_wanted) soak_one_run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: seed %llu: %d runs, %lld frames in %.1f s, every frame in range; "
-                "%lld tune changes, %lld song changes, %lld MUTE changes\n",
-                static_cast<unsigned long long>(soak.seed), soak.runs, soak.frames_done, seconds, soak.tune_changes,
-                soak.song_changes, soak.mute_changes);
+    std::printf(
+        "soak: seed %llu: %d runs, %lld frames in %.1f s, every frame in range; "
+        "%lld tune changes, %lld song changes, %lld MUTE changes\n",
+        static_cast<unsigned long long>(soak.seed), soak.runs, soak.frames_done, seconds, soak.tune_changes,
+        soak.song_changes, soak.mute_changes);
     return 0;
 }

@@ -104,7 +104,8 @@ void run_storm() {
         const int keys = roll(1, 3);
         for (int k = 0; k < keys; ++k) push_key(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + roll(0, 11)), true);
         wait_ms(10);
-        for (int code = SDL_SCANCODE_F1; code <= SDL_SCANCODE_F12; ++code) push_key(static_cast<SDL_Scancode>(code), false);
+        for (int code = SDL_SCANCODE_F1; code <= SDL_SCANCODE_F12; ++code)
+            push_key(static_cast<SDL_Scancode>(code), false);
         storm.tune_keys += keys;
         wait_ms(roll(5, 30));
     }
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     const bool ended_by_escape = seconds < storm.seconds + 3.0;
     if (!ended_by_escape) std::printf("storm: the reader did not end on Escape in time\n");
     const bool clicks_landed = v->music.current_song == storm.last_song;
-    if (!clicks_landed) std::printf("storm: song %d plays, not %d: the clicks missed\n", v->music.current_song, storm.last_song);
+    if (!clicks_landed)
+        std::printf("storm: song %d plays, not %d: the clicks missed\n", v->music.current_song, storm.last_song);
     return result == 0 && ended_by_escape && clicks_landed ? 0 : 1;
 }

@@ -21,7 +21,7 @@ struct Stream {
     scripted::StreamRecord record;
     AudioFill fill = nullptr;
     void* source = nullptr;
-    std::deque<int16_t> held;    // produced, not yet heard: the device buffer
+    std::deque<int16_t> held;     // produced, not yet heard: the device buffer
     double played_seconds = 0.0;  // clock time the stream has played
     long long heard_frames = 0;
     double last_played_at = 0.0;
@@ -66,7 +66,8 @@ void apply(const Event& e) {
 void apply_frame_events(int frame) {
     auto [first, last] = machine.script.equal_range(frame);
     for (auto it = first; it != last; ++it) apply(it->second);
-    if (frame > machine.frame_limit) apply({(frame - machine.frame_limit) % 2 ? Event::KeyDown : Event::KeyUp, VK_ESCAPE});
+    if (frame > machine.frame_limit)
+        apply({(frame - machine.frame_limit) % 2 ? Event::KeyDown : Event::KeyUp, VK_ESCAPE});
 }
 
 // Pulls from the source until the device buffer holds `frames` beyond what is heard.
@@ -108,17 +109,16 @@ void advance(double seconds) {
 void schedule(int frame, Event e) { machine.script.emplace(frame, e); }
 
 Stream* stream_of(int id) {
-    return id >= 1 && id <= static_cast<int>(machine.streams.size()) ? &machine.streams[static_cast<std::size_t>(id - 1)]
-                                                                     : nullptr;
+    return id >= 1 && id <= static_cast<int>(machine.streams.size())
+               ? &machine.streams[static_cast<std::size_t>(id - 1)]
+               : nullptr;
 }
 
 }  // namespace
 
 namespace scripted {
 
-void reset() {
-    machine = Machine{};
-}
+void reset() { machine = Machine{}; }
 
 void key_down(int frame, int key) { schedule(frame, {Event::KeyDown, key}); }
 void key_up(int frame, int key) { schedule(frame, {Event::KeyUp, key}); }
@@ -151,9 +151,7 @@ StreamRecord stream(int id) {
     return s ? s->record : StreamRecord{};
 }
 
-int streams_opened() {
-    return static_cast<int>(machine.streams.size());
-}
+int streams_opened() { return static_cast<int>(machine.streams.size()); }
 
 }  // namespace scripted
 
@@ -176,10 +174,8 @@ void platform_hide_pointer() { machine.pointer_hidden = true; }
 
 void platform_begin_work(void (*task)(void*), void* arg) {
     platform_finish_work();
-    if (machine.work_on_thread)
-        work = std::thread(task, arg);
-    else
-        task(arg);
+    if (machine.work_on_thread) work = std::thread(task, arg);
+    else task(arg);
 }
 
 void platform_finish_work() {

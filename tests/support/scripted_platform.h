@@ -42,7 +42,7 @@ void set_work_on_thread(bool on_thread);
 
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
-int false_kept_rows();  // rows said to be kept that differ from the previous present
+int false_kept_rows();                      // rows said to be kept that differ from the previous present
 // Called at every present with its number (from 1) and the pixels.
 void on_present(std::function<void(int frame, const uint32_t* pixels)> inspector);
 const std::vector<std::string>& message_boxes();  // "caption: text"

@@ -35,7 +35,8 @@ std::string write_art_files(const std::string& out_dir, const ArtFiles& files) {
         fs::path path = fs::path(out_dir) / name;
         if (same_bytes(path, bytes)) continue;
         try {
-            tool_io::write_file(path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            tool_io::write_file(path.string(),
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } catch (const std::runtime_error& e) {
             return e.what();
         }

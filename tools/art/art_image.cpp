@@ -1,6 +1,5 @@
 #include "art_image.h"
 
-
 namespace art {
 
 std::vector<uint8_t> palette_bytes(const Palette& palette) {

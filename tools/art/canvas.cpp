@@ -39,7 +39,8 @@ int value_noise(int x, int y, int cell, int seed) {
     fx = fx * fx * (768 - 2 * fx) / 65536;
     fy = fy * fy * (768 - 2 * fy) / 65536;
     int v00 = static_cast<int>(hash3(gx, gy, seed) & 255), v10 = static_cast<int>(hash3(gx + 1, gy, seed) & 255);
-    int v01 = static_cast<int>(hash3(gx, gy + 1, seed) & 255), v11 = static_cast<int>(hash3(gx + 1, gy + 1, seed) & 255);
+    int v01 = static_cast<int>(hash3(gx, gy + 1, seed) & 255),
+        v11 = static_cast<int>(hash3(gx + 1, gy + 1, seed) & 255);
     int top = v00 + ((v10 - v00) * fx) / 256, bottom = v01 + ((v11 - v01) * fx) / 256;
     return top + ((bottom - top) * fy) / 256;
 }

@@ -21,8 +21,8 @@ inline Rgb& px_at(Canvas& c, int x, int y) { return c.px[static_cast<std::size_t
 bool inside(const Canvas& c, int x, int y);
 
 int clamp255(int v);
-Rgb mix(Rgb a, Rgb b, int t);      // t 0..256: 0 gives a, 256 gives b
-Rgb shade(Rgb a, int delta);       // adds delta to every channel, clamped
+Rgb mix(Rgb a, Rgb b, int t);  // t 0..256: 0 gives a, 256 gives b
+Rgb shade(Rgb a, int delta);   // adds delta to every channel, clamped
 Rgb scale(Rgb a, int num, int den);
 
 // Deterministic pseudo-random values from coordinates and a seed.

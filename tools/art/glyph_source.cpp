@@ -42,7 +42,8 @@ struct Lines {
 std::vector<std::string> split_fields(const Lines& l, std::size_t li, int count, int width) {
     const std::string& line = l.text[li];
     std::size_t expected = static_cast<std::size_t>(count) * static_cast<std::size_t>(width + 1) - 1;
-    std::string shape = std::to_string(count) + (count == 1 ? " glyph" : " glyphs") + " of width " + std::to_string(width);
+    std::string shape =
+        std::to_string(count) + (count == 1 ? " glyph" : " glyphs") + " of width " + std::to_string(width);
     if (line.size() < expected) fail(l.at(li, line.size()), "row too short for " + shape);
     if (line.size() > expected) fail(l.at(li, expected), "row too long for " + shape);
     std::vector<std::string> fields;
@@ -51,7 +52,8 @@ std::vector<std::string> split_fields(const Lines& l, std::size_t li, int count,
         if (i > 0 && line[pos - 1] != ' ') fail(l.at(li, pos - 1), "expected one space between glyphs");
         std::string field = line.substr(pos, static_cast<std::size_t>(width));
         for (std::size_t k = 0; k < field.size(); ++k)
-            if (!is_pixel_char(field[k])) fail(l.at(li, pos + k), "unknown pixel character " + quoted(field.substr(k, 1)));
+            if (!is_pixel_char(field[k]))
+                fail(l.at(li, pos + k), "unknown pixel character " + quoted(field.substr(k, 1)));
         fields.push_back(field);
     }
     return fields;
@@ -67,7 +69,8 @@ void parse_compose(const Lines& l, std::size_t li, GlyphSource& src) {
     auto w = words_of(l.text[li], 8);
     if (w.size() < 3 || w[1].first != "=") fail(l.at(li, 0), "expected: compose NAME = PART PART ...");
     if (w.size() - 2 > MAX_COMPOSE_PARTS)
-        fail(l.at(li, w[2 + MAX_COMPOSE_PARTS].second), "a glyph is composed of at most " + std::to_string(MAX_COMPOSE_PARTS) + " parts");
+        fail(l.at(li, w[2 + MAX_COMPOSE_PARTS].second),
+             "a glyph is composed of at most " + std::to_string(MAX_COMPOSE_PARTS) + " parts");
     ComposeRule rule{ref_of(l, li, w[0]), {}};
     for (std::size_t k = 2; k < w.size(); ++k) rule.parts.push_back(ref_of(l, li, w[k]));
     src.composes.push_back(rule);
@@ -126,7 +129,8 @@ std::string glyph_key(const std::string& name) {
     if (name == "space") return "#32";
     if (name == "nbsp") return "#255";
     if (name.size() == 4 && name[0] == '0' && name[1] == 'x') {
-        if (!std::isxdigit(static_cast<unsigned char>(name[2])) || !std::isxdigit(static_cast<unsigned char>(name[3]))) return "";
+        if (!std::isxdigit(static_cast<unsigned char>(name[2])) || !std::isxdigit(static_cast<unsigned char>(name[3])))
+            return "";
         int code = std::stoi(name.substr(2), nullptr, 16);
         return (code >= 32 && code <= 255) ? code_key(code) : "";
     }
@@ -158,7 +162,9 @@ GlyphSource parse_glyph_source(const std::string& text, const std::string& file,
         const GlyphRef& t = src.composes[k].target;
         bool again = src.glyphs[0].count(t.key) != 0;
         for (std::size_t j = 0; j < k; ++j) again = again || src.composes[j].target.key == t.key;
-        if (again) fail(t.where, "glyph " + (key_code(t.key) < 0 ? quoted(t.key) : glyph_label(key_code(t.key))) + " defined twice");
+        if (again)
+            fail(t.where,
+                 "glyph " + (key_code(t.key) < 0 ? quoted(t.key) : glyph_label(key_code(t.key))) + " defined twice");
     }
     return src;
 }

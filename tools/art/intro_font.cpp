@@ -30,7 +30,8 @@ namespace {
 // per-style glyphs, parts or compose rules.
 void check_intro_source(const GlyphSource& src) {
     for (int style = 1; style <= 2; ++style)
-        if (!src.glyphs[style].empty()) fail(src.glyphs[style].begin()->second.where, "the intro font has one style only");
+        if (!src.glyphs[style].empty())
+            fail(src.glyphs[style].begin()->second.where, "the intro font has one style only");
     if (!src.composes.empty()) fail(src.composes.front().target.where, "the intro font takes no compose rules");
     for (const auto& [key, draft] : src.glyphs[0]) {
         int code = key_code(key);

@@ -35,7 +35,8 @@ bool write_png(std::vector<uint8_t>& out, const IndexedImage& image, const png_c
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

@@ -71,8 +71,8 @@ void quantize(const Canvas& canvas, IndexedImage& image, Palette& palette) {
         if (i == boxes.size()) break;
         Box box = boxes[i];
         int ch = box.longest_channel;
-        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(box.begin), entries.begin() + static_cast<std::ptrdiff_t>(box.end),
-                  [ch](const Entry& a, const Entry& b) {
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                  entries.begin() + static_cast<std::ptrdiff_t>(box.end), [ch](const Entry& a, const Entry& b) {
                       int ca = channel(a.rgb, ch), cb = channel(b.rgb, ch);
                       return ca != cb ? ca < cb : a.rgb < b.rgb;
                   });
@@ -94,7 +94,8 @@ void quantize(const Canvas& canvas, IndexedImage& image, Palette& palette) {
     for (const Box& box : boxes) {
         uint64_t sum[3] = {0, 0, 0}, n = 0;
         for (std::size_t k = box.begin; k < box.end; ++k) {
-            for (int ch = 0; ch < 3; ++ch) sum[ch] += static_cast<uint64_t>(channel(entries[k].rgb, ch)) * entries[k].count;
+            for (int ch = 0; ch < 3; ++ch)
+                sum[ch] += static_cast<uint64_t>(channel(entries[k].rgb, ch)) * entries[k].count;
             n += entries[k].count;
         }
         colours.push_back({static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n),

@@ -89,8 +89,12 @@ Cell box_cell(BoxArms a) {
     Cell cell;
     const int last_c = CELL_W - 1, last_r = CELL_H - 1;
     const bool v_through = a.up && a.down, h_through = a.left && a.right;
-    auto cols_of = [](int w) { return w == 2 ? std::array<int, 2>{DOUBLE_COL_A, DOUBLE_COL_B} : std::array<int, 2>{SINGLE_COL, SINGLE_COL}; };
-    auto rows_of = [](int w) { return w == 2 ? std::array<int, 2>{DOUBLE_ROW_A, DOUBLE_ROW_B} : std::array<int, 2>{SINGLE_ROW, SINGLE_ROW}; };
+    auto cols_of = [](int w) {
+        return w == 2 ? std::array<int, 2>{DOUBLE_COL_A, DOUBLE_COL_B} : std::array<int, 2>{SINGLE_COL, SINGLE_COL};
+    };
+    auto rows_of = [](int w) {
+        return w == 2 ? std::array<int, 2>{DOUBLE_ROW_A, DOUBLE_ROW_B} : std::array<int, 2>{SINGLE_ROW, SINGLE_ROW};
+    };
     const std::array<int, 2> rows = rows_of(h), cols = cols_of(v);  // [0] is nearer the top or the left
     if (a.up)
         for (int c : cols_of(a.up)) vline(cell, c, 0, h == 0 ? last_r : (h_through ? rows[0] : rows[1]));
@@ -166,7 +170,8 @@ struct Designs {
 
     const Design& of(const GlyphRef& ref, int depth = 0) {
         if (auto it = done.find(ref.key); it != done.end()) return it->second;
-        if (auto it = src.glyphs[0].find(ref.key); it != src.glyphs[0].end()) return done[ref.key] = design_of(it->second);
+        if (auto it = src.glyphs[0].find(ref.key); it != src.glyphs[0].end())
+            return done[ref.key] = design_of(it->second);
         const ComposeRule* rule = rule_for(ref.key);
         if (!rule) fail(ref.where, "no glyph for this part");
         if (open.count(ref.key)) fail(ref.where, "compose rules refer to each other in a loop");
@@ -188,12 +193,11 @@ struct Designs {
 BoxArms box_arms(int code) {
     // up, down, left, right for 179..218 in code order.
     static constexpr int ARMS[40][4] = {
-        {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
-        {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1},
-        {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
-        {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2},
-        {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2},
-        {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+        {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0}, {2, 2, 0, 0},
+        {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1},
+        {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
+        {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1},
+        {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1}};
     if (code < 179 || code > 218) return {};
     const int* a = ARMS[code - 179];
     return {a[0], a[1], a[2], a[3]};

@@ -122,7 +122,8 @@ void banner(Canvas& c, const CarbonLook& k, const IntroFont& font, const std::st
                     int px = left + static_cast<int>(ch) * INTRO_GLYPH + x, py = top + y;
                     if (pass == 0) {
                         for (int d = 1; d <= 3; ++d)
-                            if (inside(c, px + d, py + d)) px_at(c, px + d, py + d) = mix(px_at(c, px + d, py + d), k.accent, 120 - d * 30);
+                            if (inside(c, px + d, py + d))
+                                px_at(c, px + d, py + d) = mix(px_at(c, px + d, py + d), k.accent, 120 - d * 30);
                     } else if (pass == 1) {
                         for (int dy = -1; dy <= 1; ++dy)
                             for (int dx = -1; dx <= 1; ++dx)
@@ -131,7 +132,8 @@ void banner(Canvas& c, const CarbonLook& k, const IntroFont& font, const std::st
                         // sky above the horizon half way down the letters, ground below it
                         int h = y - INTRO_INK_TOP, half = (INTRO_INK_BOTTOM + 1 - INTRO_INK_TOP) / 2;
                         int t = h < half ? 255 - h * 10 : 60 + (h - half) * 14;
-                        Rgb col = h < half ? mix({60, 70, 96}, {250, 252, 255}, t) : mix({40, 44, 60}, {200, 214, 240}, std::min(256, t));
+                        Rgb col = h < half ? mix({60, 70, 96}, {250, 252, 255}, t)
+                                           : mix({40, 44, 60}, {200, 214, 240}, std::min(256, t));
                         px_at(c, px, py) = col;
                     }
                 }

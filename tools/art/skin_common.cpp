@@ -47,7 +47,8 @@ void check_caption_fits(const ButtonFace& b, int w, int h, int margin_x, int mar
     int room_w = b.w + 1 - 2 * margin_x, room_h = b.h + 1 - 2 * margin_y;
     if (w > room_w || h > room_h)
         fail(b.where, "the caption " + quoted(b.caption) + " takes " + std::to_string(w) + " x " + std::to_string(h) +
-                          " pixels; the face leaves room for " + std::to_string(room_w) + " x " + std::to_string(room_h));
+                          " pixels; the face leaves room for " + std::to_string(room_w) + " x " +
+                          std::to_string(room_h));
 }
 
 Skin reduce_skin(const Canvas& c) {
@@ -77,12 +78,14 @@ void draw_reader_text(Canvas& c, const ReaderFont& font, const std::string& text
     int pen = x;
     for (char ch : text) {
         const Cell& cell = font.cells[look.style][static_cast<unsigned char>(ch)];
-        int left = pen - (look.fitted ? ink_columns(cell).first : 1);  // fixed: glyph column 1 is the first that carries ink
+        int left =
+            pen - (look.fitted ? ink_columns(cell).first : 1);  // fixed: glyph column 1 is the first that carries ink
         for (int r = 0; r < CELL_H; ++r)
             for (int col = 0; col < CELL_W; ++col) {
                 int idx = cell.px[r][col];
                 if (idx == 0 || !inside(c, left + col, y + r)) continue;
-                px_at(c, left + col, y + r) = scale(look.ink, font.palette.entries[static_cast<std::size_t>(idx)].g, 254);
+                px_at(c, left + col, y + r) =
+                    scale(look.ink, font.palette.entries[static_cast<std::size_t>(idx)].g, 254);
             }
         pen += glyph_advance(font, ch, look);
     }
@@ -106,7 +109,8 @@ void draw_mini_text(Canvas& c, const GlyphSource& mini, const std::string& text,
         }
         for (int r = 0; r < MINI_H; ++r)
             for (int col = 0; col < MINI_W; ++col)
-                if (pixel_value(g->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) != 0 && inside(c, x + col, y + r))
+                if (pixel_value(g->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) != 0 &&
+                    inside(c, x + col, y + r))
                     px_at(c, x + col, y + r) = ink;
         x += mini_width(*g) + 1;
     }

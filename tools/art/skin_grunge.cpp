@@ -50,7 +50,8 @@ void streaks(Canvas& c, const GrungeLook& g, int count, int x0, int y0, int x1, 
         int x = rnd.range(x0, x1), len = rnd.range(10, std::max(12, (y1 - y0) / 2)), width = rnd.range(1, 3);
         for (int k = 0; k < len; ++k)
             for (int w = 0; w < width; ++w)
-                if (inside(c, x + w, y0 + k)) px_at(c, x + w, y0 + k) = shade(px_at(c, x + w, y0 + k), -18 * (len - k) / len - 2);
+                if (inside(c, x + w, y0 + k))
+                    px_at(c, x + w, y0 + k) = shade(px_at(c, x + w, y0 + k), -18 * (len - k) / len - 2);
     }
 }
 
@@ -97,7 +98,8 @@ void rivet_with_drip(Canvas& c, const GrungeLook& g, int x, int y, uint32_t salt
         for (int k = 0; k < len; ++k)
             for (int w = -1; w <= 1; ++w)
                 if (inside(c, x + w, y + 3 + k))
-                    px_at(c, x + w, y + 3 + k) = mix(px_at(c, x + w, y + 3 + k), g.rust, (len - k) * 150 / len / (w == 0 ? 1 : 2));
+                    px_at(c, x + w, y + 3 + k) =
+                        mix(px_at(c, x + w, y + 3 + k), g.rust, (len - k) * 150 / len / (w == 0 ? 1 : 2));
     }
     rivet(c, x, y, 3, shade(g.steel, 18 + static_cast<int>(salt % 7)));
 }
@@ -134,7 +136,8 @@ void lip(Canvas& c, int x0, int y0, int x1, int y1) {
 
 // Text with a dark line all round its strokes: it keeps its edge against
 // the face in every state of the button, lit or not.
-void outlined_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look, Rgb outline) {
+void outlined_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look,
+                   Rgb outline) {
     TextLook dark = look;
     dark.ink = outline;
     for (int dy = -1; dy <= 1; ++dy)
@@ -172,8 +175,8 @@ void button_face(Canvas& c, const GrungeLook& g, const SkinFonts& f, const Butto
 }  // namespace
 
 Canvas paint_grunge(const SkinParams& p, const SkinFonts& f) {
-    GrungeLook g{param_rgb(p, "grunge.steel"), param_rgb(p, "grunge.panel"), param_rgb(p, "grunge.rust"),
-                 param_rgb(p, "grunge.caption"), param_rgb(p, "grunge.face"), param_int(p, "grunge.seed")};
+    GrungeLook g{param_rgb(p, "grunge.steel"),   param_rgb(p, "grunge.panel"), param_rgb(p, "grunge.rust"),
+                 param_rgb(p, "grunge.caption"), param_rgb(p, "grunge.face"),  param_int(p, "grunge.seed")};
     Canvas c = make_canvas(SKIN_W, SKIN_H, g.steel);
     paint_steel(c, g);
     // plates: the top deck, the main deck and the foot
@@ -189,7 +192,8 @@ Canvas paint_grunge(const SkinParams& p, const SkinFonts& f) {
     for (int x = 24; x <= 780; x += spacing) {
         if (x < 280 || x > 520) rivet_with_drip(c, g, x, 8, static_cast<uint32_t>(x));
         rivet_with_drip(c, g, x, 171, static_cast<uint32_t>(x + 1));
-        if (x > 250 && x < 540) rivet_with_drip(c, g, x, 589, static_cast<uint32_t>(x + 2));  // clear of the small print and stripes
+        if (x > 250 && x < 540)
+            rivet_with_drip(c, g, x, 589, static_cast<uint32_t>(x + 2));  // clear of the small print and stripes
     }
     for (int y = 214; y <= 560; y += spacing) rivet_with_drip(c, g, 8, y, static_cast<uint32_t>(y));
     // raised lips around the screens, then the centre menu screen with the

@@ -22,21 +22,33 @@ struct Rule {
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = [] {
         std::vector<Rule> t = {
-            {"grunge.seed", Kind::Integer, 0, 1000000},     {"grunge.steel", Kind::Colour},
-            {"grunge.panel", Kind::Colour},                 {"grunge.rust", Kind::Colour},
-            {"grunge.face", Kind::Colour},                  {"grunge.caption", Kind::Colour},
-            {"grunge.scratches", Kind::Integer, 0, 5000},   {"grunge.rivet_spacing", Kind::Integer, 16, 400},
-            {"grunge.stamp", Kind::Text, 1, 24},            {"grunge.footer", Kind::Text, 0, 60},
-            {"carbon.seed", Kind::Integer, 0, 1000000},     {"carbon.weave_dark", Kind::Colour},
-            {"carbon.weave_light", Kind::Colour},           {"carbon.panel", Kind::Colour},
-            {"carbon.accent", Kind::Colour},                {"carbon.face", Kind::Colour},
-            {"carbon.caption", Kind::Colour},               {"carbon.banner", Kind::Text, 1, 10},
-            {"carbon.footer", Kind::Text, 0, 60},           {"carbon.tag", Kind::Text, 0, 12},
-            {"carbon.label_left", Kind::Text, 0, 16},       {"carbon.label_right", Kind::Text, 0, 16},
+            {"grunge.seed", Kind::Integer, 0, 1000000},
+            {"grunge.steel", Kind::Colour},
+            {"grunge.panel", Kind::Colour},
+            {"grunge.rust", Kind::Colour},
+            {"grunge.face", Kind::Colour},
+            {"grunge.caption", Kind::Colour},
+            {"grunge.scratches", Kind::Integer, 0, 5000},
+            {"grunge.rivet_spacing", Kind::Integer, 16, 400},
+            {"grunge.stamp", Kind::Text, 1, 24},
+            {"grunge.footer", Kind::Text, 0, 60},
+            {"carbon.seed", Kind::Integer, 0, 1000000},
+            {"carbon.weave_dark", Kind::Colour},
+            {"carbon.weave_light", Kind::Colour},
+            {"carbon.panel", Kind::Colour},
+            {"carbon.accent", Kind::Colour},
+            {"carbon.face", Kind::Colour},
+            {"carbon.caption", Kind::Colour},
+            {"carbon.banner", Kind::Text, 1, 10},
+            {"carbon.footer", Kind::Text, 0, 60},
+            {"carbon.tag", Kind::Text, 0, 12},
+            {"carbon.label_left", Kind::Text, 0, 16},
+            {"carbon.label_right", Kind::Text, 0, 16},
             {"carbon.label_music", Kind::Text, 0, 12},
         };
         for (const char* skin : {"grunge", "carbon"})
-            for (int i = 1; i <= 10; ++i) t.push_back({std::string(skin) + ".button." + std::to_string(i), Kind::Button, 1, 16});
+            for (int i = 1; i <= 10; ++i)
+                t.push_back({std::string(skin) + ".button." + std::to_string(i), Kind::Button, 1, 16});
         return t;
     }();
     return table;
@@ -82,7 +94,8 @@ struct Cursor {
         for (std::size_t i = sign; i < w.size(); ++i) digits = digits && w[i] >= '0' && w[i] <= '9';
         if (!digits) fail(where(start), "expected " + what + ", a whole number in " + range + ", found " + quoted(w));
         long long v = 0;
-        for (std::size_t i = sign; i < w.size() && v <= hi; ++i) v = v * 10 + (w[i] - '0');  // stops before it can overflow
+        for (std::size_t i = sign; i < w.size() && v <= hi; ++i)
+            v = v * 10 + (w[i] - '0');  // stops before it can overflow
         if (sign) v = -v;
         if (v < lo || v > hi) fail(where(start), what + " must lie in " + range + ", found " + quoted(w));
         return static_cast<int>(v);
@@ -99,7 +112,8 @@ std::string text_of(const Cursor& c, std::size_t start, std::size_t end, const R
         if (t[i] < 32 || t[i] > 126) fail(c.where(start + i), what + " may hold printable ASCII characters only");
     if (t.size() < static_cast<std::size_t>(r.lo)) fail(c.where(start), what + " must not be empty");
     if (t.size() > static_cast<std::size_t>(r.hi))
-        fail(c.where(start + static_cast<std::size_t>(r.hi)), what + " is longer than " + std::to_string(r.hi) + " characters");
+        fail(c.where(start + static_cast<std::size_t>(r.hi)),
+             what + " is longer than " + std::to_string(r.hi) + " characters");
     return t;
 }
 
@@ -128,7 +142,8 @@ SkinParam read_value(Cursor& c, const Rule& r) {
         std::vector<std::size_t> starts;
         for (Cursor w = c; !w.at_end(); w.word()) starts.push_back(w.pos);
         if (starts.size() < 5) fail(v.where, "expected a caption, then x y w h");
-        std::size_t n = starts.size(), caption_end = std::min(c.line.size(), c.line.find_first_of(" \t", starts[n - 5]));
+        std::size_t n = starts.size(),
+                    caption_end = std::min(c.line.size(), c.line.find_first_of(" \t", starts[n - 5]));
         v.text = text_of(c, starts[0], caption_end, r, "the caption");
         c.pos = starts[n - 4];
         v.x = c.integer("x", 0, 799);
@@ -161,7 +176,8 @@ SkinParams parse_skin_params(const std::string& text, const std::string& file) {
         std::size_t key_at = c.pos, eq = lines[n].find('=');
         if (eq == std::string::npos) fail(c.where(key_at), "expected 'key = value'");
         std::size_t key_end = lines[n].find_last_not_of(" \t", eq == 0 ? 0 : eq - 1);
-        if (eq == key_at || key_end == std::string::npos || key_end < key_at) fail(c.where(key_at), "expected a key before '='");
+        if (eq == key_at || key_end == std::string::npos || key_end < key_at)
+            fail(c.where(key_at), "expected a key before '='");
         std::string key = lines[n].substr(key_at, key_end + 1 - key_at);
         const Rule* rule = rule_for(key);
         if (!rule) fail(c.where(key_at), "unknown parameter " + quoted(key));

@@ -15,10 +15,10 @@ namespace art {
 constexpr std::size_t MAX_SKIN_SOURCE_BYTES = 64 * 1024;
 
 struct SkinParam {
-    std::string where;  // "file:line:column" of the value
-    int number = 0;     // an integer
-    Rgb colour;         // a colour
-    std::string text;   // a text, or a button's caption
+    std::string where;               // "file:line:column" of the value
+    int number = 0;                  // an integer
+    Rgb colour;                      // a colour
+    std::string text;                // a text, or a button's caption
     int x = 0, y = 0, w = 0, h = 0;  // a button's rectangle
 };
 

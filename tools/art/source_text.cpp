@@ -35,6 +35,8 @@ std::string place(const std::string& file, std::size_t line_index, const std::st
     return tool_io::place(file, line_index + 1, column);
 }
 
-std::string end_place(const std::string& file, std::size_t line_count) { return tool_io::place(file, line_count + 1, 1); }
+std::string end_place(const std::string& file, std::size_t line_count) {
+    return tool_io::place(file, line_count + 1, 1);
+}
 
 }  // namespace art

@@ -56,9 +56,9 @@ std::map<std::string, Tally> tally(const World& world, const Period& period, boo
 
 const char* scope_name(Scope scope) {
     switch (scope) {
-        case Scope::month: return "month";
-        case Scope::year: return "year";
-        case Scope::alltime: return "alltime";
+    case Scope::month: return "month";
+    case Scope::year: return "year";
+    case Scope::alltime: return "alltime";
     }
     return "";
 }
@@ -71,9 +71,7 @@ bool parse_scope(const std::string& name, Scope& scope) {
     return true;
 }
 
-const Period& scope_period(const World& world, Scope scope) {
-    return scope == Scope::month ? world.month : world.year;
-}
+const Period& scope_period(const World& world, Scope scope) { return scope == Scope::month ? world.month : world.year; }
 
 std::vector<ChartRow> compute_chart(const World& world, Scope scope) {
     Period now = world.month, before = world.previous_month;
@@ -98,12 +96,10 @@ std::string movement_text(const ChartRow& row) {
     return d > 0 ? "+" + std::to_string(d) : std::to_string(d);
 }
 
-std::vector<const Release*> group_releases(const World& world, const std::string& group,
-                                           const Period& period) {
+std::vector<const Release*> group_releases(const World& world, const std::string& group, const Period& period) {
     std::vector<const Release*> out;
     for (const Release& r : world.releases)
         if ((group.empty() || r.group == group) && period.contains(r.date)) out.push_back(&r);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Release* a, const Release* b) { return a->date < b->date; });
+    std::stable_sort(out.begin(), out.end(), [](const Release* a, const Release* b) { return a->date < b->date; });
     return out;
 }

@@ -10,7 +10,7 @@ enum class Scope { month, year, alltime };
 
 struct ChartRow {
     std::string group;
-    int rank = 0;           // 1..
+    int rank = 0;  // 1..
     int points = 0;
     int releases = 0;
     int nukes = 0;
@@ -27,9 +27,8 @@ std::string movement_text(const ChartRow& row);
 
 // The releases of a group (of every group for "") within a period, in date order
 // (file order on a day).
-std::vector<const Release*> group_releases(const World& world, const std::string& group,
-                                           const Period& period);
+std::vector<const Release*> group_releases(const World& world, const std::string& group, const Period& period);
 
-const char* scope_name(Scope scope);  // "month", "year", "alltime"
-bool parse_scope(const std::string& name, Scope& scope);  // the inverse of scope_name
+const char* scope_name(Scope scope);                          // "month", "year", "alltime"
+bool parse_scope(const std::string& name, Scope& scope);      // the inverse of scope_name
 const Period& scope_period(const World& world, Scope scope);  // the year's for alltime

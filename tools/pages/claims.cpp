@@ -38,8 +38,7 @@ bool parse_claim(std::string_view text, Claim& claim, std::string& error) {
     // The operator is the first run of = ! < > ~ characters.
     const std::size_t at = text.find_first_of("=!<>~");
     std::size_t end = at;
-    while (end < text.size() && std::string_view("=!<>~").find(text[end]) != std::string::npos)
-        ++end;
+    while (end < text.size() && std::string_view("=!<>~").find(text[end]) != std::string::npos) ++end;
     if (at == std::string_view::npos) {
         error = "a claim is 'NAME op VALUE' with op one of = != < <= > >= ~ !~";
         return false;
@@ -78,8 +77,7 @@ bool check_claim(const Claim& claim, const VariableLookup& variable, std::string
     } else if (op == "=" || op == "!=") {
         holds = (op == "=") == (numbers ? a == b : have == want);
     } else if (!numbers) {
-        error = "'" + claim.name + "' is " + have + ", which " + op + " cannot compare with " +
-                want;
+        error = "'" + claim.name + "' is " + have + ", which " + op + " cannot compare with " + want;
         return false;
     } else {
         holds = op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : a >= b;

@@ -35,8 +35,7 @@ struct Line {
 
     Line& add(std::string_view text, int colour, int style = 1) {
         if (text.empty()) return *this;
-        markup += "{c" + std::to_string(colour) + (style == 2 ? " s2:" : ":") +
-                  escape_markup(text) + "}";
+        markup += "{c" + std::to_string(colour) + (style == 2 ? " s2:" : ":") + escape_markup(text) + "}";
         width += text_width(text);
         return *this;
     }
@@ -46,9 +45,7 @@ struct Line {
         return *this;
     }
     Line& pad_to(int column) { return space(column - width); }
-    std::string str() const {
-        return code == '0' ? markup : "{=" + std::string(1, code) + "}" + markup;
-    }
+    std::string str() const { return code == '0' ? markup : "{=" + std::string(1, code) + "}" + markup; }
 };
 
 std::string left(const std::string& s, int w) {
@@ -78,17 +75,14 @@ Args parse_args(std::string_view directive) {
     in >> a.name;
     while (in >> token) {
         const std::size_t eq = token.find('=');
-        if (eq != std::string::npos && eq > 0)
-            a.named[token.substr(0, eq)] = token.substr(eq + 1);
-        else
-            a.positional.push_back(token);
+        if (eq != std::string::npos && eq > 0) a.named[token.substr(0, eq)] = token.substr(eq + 1);
+        else a.positional.push_back(token);
     }
     return a;
 }
 
 // A directive's numeric argument KEY=N in lo..hi, or fallback when absent.
-bool number_arg(const Args& a, const std::string& key, long lo, long hi, int fallback, int& out,
-                std::string& error) {
+bool number_arg(const Args& a, const std::string& key, long lo, long hi, int fallback, int& out, std::string& error) {
     if (!a.named.count(key)) {
         out = fallback;
         return true;
@@ -147,8 +141,7 @@ std::string notes_of(const Release& r) {
 
 // ---------------------------------------------------------------- {@chart}
 
-bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>& out,
-                     std::string& error) {
+bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>& out, std::string& error) {
     Scope scope{};
     if (a.positional.empty() || !parse_scope(a.positional[0], scope)) {
         error = "expected {@chart month|year|alltime rows=N [every=N] [frame=C]}";
@@ -161,8 +154,7 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         return false;
     }
     if (!number_arg(a, "rows", 1, static_cast<long>(chart.size()), 0, rows, error) ||
-        !number_arg(a, "every", 0, 100, 0, every, error) ||
-        !number_arg(a, "frame", 1, 31, 10, frame, error))
+        !number_arg(a, "every", 0, 100, 0, every, error) || !number_arg(a, "frame", 1, 31, 10, frame, error))
         return false;
     // ║ RANK │ GROUP (22) │ POINTS │ RELEASES │ MOVE ║ = 62 columns, indented by 9.
     const int indent = 9;
@@ -170,8 +162,8 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
     auto rule = [&](const char* l, const char* m, const char* r, const char* h) {
         Line line;
         line.space(indent);
-        line.add(std::string(l) + repeat(h, w_rank) + m + repeat(h, w_name) + m +
-                     repeat(h, w_points) + m + repeat(h, w_rel) + m + repeat(h, w_move) + r,
+        line.add(std::string(l) + repeat(h, w_rank) + m + repeat(h, w_name) + m + repeat(h, w_points) + m +
+                     repeat(h, w_rel) + m + repeat(h, w_move) + r,
                  frame, 2);
         return line.str();
     };
@@ -197,8 +189,7 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         auto ink = [&](int colour) { return band_contrast(band, colour) >= min_band_contrast ? colour : 1; };
         Line l;
         l.space(indent).add("║", frame, 2);
-        l.add(right(std::to_string(row.rank) + ". ", w_rank), ink(row.rank <= 10 ? 22 : 24), style)
-            .add("│", frame, 2);
+        l.add(right(std::to_string(row.rank) + ". ", w_rank), ink(row.rank <= 10 ? 22 : 24), style).add("│", frame, 2);
         l.add(left(" " + row.group, w_name), ink(rank_colour(row.rank)), style).add("│", frame, 2);
         l.add(right(std::to_string(row.points) + " ", w_points), ink(16), style).add("│", frame, 2);
         l.add(right(std::to_string(row.releases) + " ", w_rel), ink(3), style).add("│", frame, 2);
@@ -232,11 +223,11 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
         for (const ChartRow& a : alltime)
             if (a.group == row.group) alltime_rank = a.rank;
 
-        auto rule = [&](const char* l, const char* a, const char* b, const char* c,
-                        const char* dd, const char* r, const char* h) {
+        auto rule = [&](const char* l, const char* a, const char* b, const char* c, const char* dd, const char* r,
+                        const char* h) {
             Line line;
-            line.add(std::string(l) + repeat(h, w_date) + a + repeat(h, w_title) + b +
-                         repeat(h, w_type) + c + repeat(h, w_note) + dd + repeat(h, w_pts) + r,
+            line.add(std::string(l) + repeat(h, w_date) + a + repeat(h, w_title) + b + repeat(h, w_type) + c +
+                         repeat(h, w_note) + dd + repeat(h, w_pts) + r,
                      frame, 2);
             return line.str();
         };
@@ -248,9 +239,8 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
         {
             Line name;
             name.add("║", frame, 2).add(" " + row.group, 13);
-            std::string info = "founded " + std::to_string(g ? g->founded : 0) +
-                               "  ·  yearly rank " + std::to_string(row.rank) +
-                               "  ·  all-time rank " + std::to_string(alltime_rank) + " ";
+            std::string info = "founded " + std::to_string(g ? g->founded : 0) + "  ·  yearly rank " +
+                               std::to_string(row.rank) + "  ·  all-time rank " + std::to_string(alltime_rank) + " ";
             name.pad_to(1 + inner - text_width(info)).add(info, 3, 2).add("║", frame, 2);
             out.push_back(name.str());
         }
@@ -286,8 +276,7 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
                 else l.add(std::string(1, c), colour);
             }
             l.pad_to(1 + w_date + 1 + w_title + 1 + w_type + 1 + w_note);
-            l.add("│", frame, 2).add(right(std::to_string(r->points) + " ", w_pts),
-                                     r->points < 0 ? 4 : 16);
+            l.add("│", frame, 2).add(right(std::to_string(r->points) + " ", w_pts), r->points < 0 ? 4 : 16);
             l.add("║", frame, 2);
             out.push_back(l.str());
         }
@@ -302,12 +291,11 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
             l.add("║", frame, 2);
             return l.str();
         };
-        out.push_back(sum_line("This month, " + format_date(w.month.first) + " to " +
-                                   format_date(w.month.last),
+        out.push_back(sum_line("This month, " + format_date(w.month.first) + " to " + format_date(w.month.last),
                                month_releases, month_points, 1));
-        out.push_back(sum_line("TOTAL " + std::string(w.issue.count("year") ? w.issue.at("year") : "") +
-                                   " (yearly chart)",
-                               row.releases, total, 13));
+        out.push_back(
+            sum_line("TOTAL " + std::string(w.issue.count("year") ? w.issue.at("year") : "") + " (yearly chart)",
+                     row.releases, total, 13));
         {
             Line bottom;
             bottom.add("╚" + repeat("═", inner) + "╝", frame, 2);
@@ -376,8 +364,9 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
         if (c == '_') c = ' ';
     std::vector<std::string> rows;
     if (text.empty() || !block_letters(text, rows)) {
-        error = "expected {@banner TEXT [colours=C,C,C,C,C] [shadow=C] [box=C] [style=S]} "
-                "with letters A-Z, 0-9, space, - ! . ?";
+        error =
+            "expected {@banner TEXT [colours=C,C,C,C,C] [shadow=C] [box=C] [style=S]} "
+            "with letters A-Z, 0-9, space, - ! . ?";
         return false;
     }
     std::vector<int> colours = parse_colour_list(a.get("colours", "13"));
@@ -387,16 +376,13 @@ bool banner_directive(const Args& a, std::vector<std::string>& out, std::string&
         error = "colours=: one colour or five, each 1..31";
         return false;
     }
-    if (!number_arg(a, "shadow", 0, 31, 0, shadow, error) ||
-        !number_arg(a, "box", 0, 31, 0, box, error) ||
-        !number_arg(a, "style", 1, 2, 1, style, error) ||
-        !number_arg(a, "code", 0, 8, 0, code, error))
+    if (!number_arg(a, "shadow", 0, 31, 0, shadow, error) || !number_arg(a, "box", 0, 31, 0, box, error) ||
+        !number_arg(a, "style", 1, 2, 1, style, error) || !number_arg(a, "code", 0, 8, 0, code, error))
         return false;
     // With a shadow the letters get one more row and column of shade.
     const int height = shadow ? 6 : 5;
     int width = static_cast<int>(rows[0].size()) + (shadow ? 1 : 0);
-    std::vector<std::string> cells(static_cast<std::size_t>(height),
-                                   std::string(static_cast<std::size_t>(width), ' '));
+    std::vector<std::string> cells(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < static_cast<int>(rows[0].size()); ++c)
             if (rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#') {
@@ -460,8 +446,8 @@ bool rules_types_directive(const IssueData& d, std::vector<std::string>& out) {
     const int w_type = 9, w_base = 6, w_first = 7, w_desc = 50;
     auto rule = [&](const char* l, const char* m, const char* r, const char* h) {
         Line line;
-        line.space(2).add(std::string(l) + repeat(h, w_type) + m + repeat(h, w_base) + m +
-                              repeat(h, w_first) + m + repeat(h, w_desc) + r,
+        line.space(2).add(std::string(l) + repeat(h, w_type) + m + repeat(h, w_base) + m + repeat(h, w_first) + m +
+                              repeat(h, w_desc) + r,
                           f, 2);
         return line.str();
     };
@@ -495,23 +481,21 @@ bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
     };
     auto rule = [&](const char* l, const char* m, const char* r, const char* h) {
         Line line;
-        line.space(2).add(std::string(l) + repeat(h, w_name) + m + repeat(h, w_value) + m +
-                              repeat(h, w_note) + r,
-                          f, 2);
+        line.space(2).add(std::string(l) + repeat(h, w_name) + m + repeat(h, w_value) + m + repeat(h, w_note) + r, f,
+                          2);
         return line.str();
     };
     out.push_back(rule("┌", "┬", "┐", "─"));
     for (const auto& [key, label] : shown) {
         const int v = d.world.rules.value(key);
-        const std::string shown_value =
-            std::string(key) == "internal_divisor" ? std::to_string(v)
-                                                   : (v > 0 ? "+" + std::to_string(v) : std::to_string(v));
+        const std::string shown_value = std::string(key) == "internal_divisor"
+                                            ? std::to_string(v)
+                                            : (v > 0 ? "+" + std::to_string(v) : std::to_string(v));
         Line l;
         l.space(2).add("│", f, 2).add(left(std::string(" ") + label, w_name), 17).add("│", f, 2);
         l.add(right(shown_value + " ", w_value), v < 0 ? 4 : 16).add("│", f, 2);
         const auto note = d.world.rules.value_notes.find(key);
-        l.add(left(" " + (note == d.world.rules.value_notes.end() ? "" : note->second), w_note),
-              1, 2);
+        l.add(left(" " + (note == d.world.rules.value_notes.end() ? "" : note->second), w_note), 1, 2);
         l.add("│", f, 2);
         out.push_back(l.str());
     }
@@ -535,8 +519,7 @@ std::vector<std::string> calculation_lines(const World& w, const Release& r) {
     };
     auto signed_value = [](int v) { return v >= 0 ? "+" + std::to_string(v) : std::to_string(v); };
     if (r.nuked) {
-        step("nuked: the nuke penalty and nothing else",
-             signed_value(w.rules.value("nuke_penalty")), 4);
+        step("nuked: the nuke penalty and nothing else", signed_value(w.rules.value("nuke_penalty")), 4);
     } else if (t) {
         step("base points of " + r.type, std::to_string(t->base), 16);
         if (r.internal) {
@@ -565,8 +548,7 @@ std::vector<std::string> calculation_lines(const World& w, const Release& r) {
     return out;
 }
 
-bool example_directive(const IssueData& d, const Args& a, std::vector<std::string>& out,
-                       std::string& error) {
+bool example_directive(const IssueData& d, const Args& a, std::vector<std::string>& out, std::string& error) {
     const World& w = d.world;
     const std::string kind = a.positional.empty() ? "" : a.positional[0];
     auto matches = [&](const Release& r) {
@@ -592,8 +574,7 @@ bool example_directive(const IssueData& d, const Args& a, std::vector<std::strin
 }
 
 // The month's releases of one group with their points and the sum.
-bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>& out,
-                     std::string& error) {
+bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>& out, std::string& error) {
     const World& w = d.world;
     if (a.positional.empty() || !w.find_group(a.positional[0])) {
         error = "expected {@tally GROUP}";
@@ -607,8 +588,8 @@ bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>
         Line l;
         l.space(4).add(format_date(r->date), 3, 2).space(2).add(left(r->title, 38), 1);
         l.space(1).add(left(type_label(*r, w), 8), 17);
-        l.add(left(notes_of(*r), 4), r->nuked ? 4 : 13).add(right(std::to_string(r->points), 5),
-                                                             r->points < 0 ? 4 : 16);
+        l.add(left(notes_of(*r), 4), r->nuked ? 4 : 13)
+            .add(right(std::to_string(r->points), 5), r->points < 0 ? 4 : 16);
         l.add(right(std::to_string(sum), 7), 3, 2);
         out.push_back(l.str());
     }
@@ -630,8 +611,7 @@ bool tally_directive(const IssueData& d, const Args& a, std::vector<std::string>
 }
 
 // Releases and points per release type within a period.
-bool types_directive(const IssueData& d, const Args& a, std::vector<std::string>& out,
-                     std::string& error) {
+bool types_directive(const IssueData& d, const Args& a, std::vector<std::string>& out, std::string& error) {
     Scope scope{};
     if (a.positional.empty() || !parse_scope(a.positional[0], scope) || scope == Scope::alltime) {
         error = "expected {@types month|year}";
@@ -679,8 +659,7 @@ bool types_directive(const IssueData& d, const Args& a, std::vector<std::string>
 }
 
 // The titles released most often within a period.
-bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::string>& out,
-                          std::string& error) {
+bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::string>& out, std::string& error) {
     Scope scope{};
     int rows = 0;
     if (a.positional.empty() || !parse_scope(a.positional[0], scope) || scope == Scope::alltime ||
@@ -720,8 +699,7 @@ bool top_titles_directive(const IssueData& d, const Args& a, std::vector<std::st
 // {@expect claim}: no line; the claim must hold.
 bool expect_directive(const IssueData& d, std::string_view directive, std::string& error) {
     Claim claim;
-    if (!parse_claim(directive.substr(std::min<std::size_t>(directive.size(), 6)), claim, error))
-        return false;
+    if (!parse_claim(directive.substr(std::min<std::size_t>(directive.size(), 6)), claim, error)) return false;
     const VariableLookup lookup = [&d](std::string_view name, std::string& value) {
         return issue_variable(d, name, value);
     };
@@ -761,8 +739,8 @@ bool block_letters(std::string_view text, std::vector<std::string>& rows) {
     return !first;
 }
 
-bool issue_directive(const IssueData& d, std::string_view directive,
-                     std::vector<std::string>& lines, std::string& error) {
+bool issue_directive(const IssueData& d, std::string_view directive, std::vector<std::string>& lines,
+                     std::string& error) {
     const Args a = parse_args(directive);
     lines.clear();
     if (a.name == "chart") return chart_directive(d, a, lines, error);
@@ -781,11 +759,8 @@ bool issue_directive(const IssueData& d, std::string_view directive,
 
 PageContext issue_context(const IssueData& data) {
     PageContext c;
-    c.variable = [&data](std::string_view name, std::string& value) {
-        return issue_variable(data, name, value);
-    };
-    c.directive = [&data](std::string_view directive, std::vector<std::string>& lines,
-                          std::string& error) {
+    c.variable = [&data](std::string_view name, std::string& value) { return issue_variable(data, name, value); };
+    c.directive = [&data](std::string_view directive, std::vector<std::string>& lines, std::string& error) {
         return issue_directive(data, directive, lines, error);
     };
     return c;

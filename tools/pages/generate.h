@@ -33,8 +33,8 @@ inline const std::vector<ChartRow>& chart_of(const IssueData& data, Scope scope)
 
 // Reads the music facts (xm.N.FIELD for songs 1..4, sid.N.FIELD for tunes 1..12),
 // range-checks the measured numbers and checks each title against the credits.
-bool load_music_facts(const std::string& path, const std::map<std::string, std::string>& credits,
-                      KeyValues& facts, std::vector<Diagnostic>& errors);
+bool load_music_facts(const std::string& path, const std::map<std::string, std::string>& credits, KeyValues& facts,
+                      std::vector<Diagnostic>& errors);
 
 // Variable lookup: issue.*, month.* / year.* / alltime.* (by rank or totals),
 // group.NAME.*, rule.*, music.*, gap.*, catchup.*. Returns false for an unknown
@@ -43,8 +43,8 @@ bool issue_variable(const IssueData& data, std::string_view name, std::string& v
 
 // Directive expansion into markup lines. Returns false with error set for an
 // unknown directive, bad arguments or a failed {@expect}.
-bool issue_directive(const IssueData& data, std::string_view directive,
-                     std::vector<std::string>& lines, std::string& error);
+bool issue_directive(const IssueData& data, std::string_view directive, std::vector<std::string>& lines,
+                     std::string& error);
 
 // A PageContext bound to data (which must outlive it).
 PageContext issue_context(const IssueData& data);

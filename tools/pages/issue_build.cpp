@@ -5,7 +5,7 @@
 
 #include "cp437.h"
 
-const std::array<int, 21> slot_line_counts = {0,  39, 32,  61,  1647, 45, 37, 23, 181, 62, 117,
+const std::array<int, 21> slot_line_counts = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
                                               57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
 
 std::string slot_file_name(int slot) {
@@ -32,8 +32,7 @@ bool to_cp437(const std::string& utf8, std::string& out, std::string& error) {
 
 }  // namespace
 
-bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out,
-                  std::vector<Diagnostic>& errors) {
+bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out, std::vector<Diagnostic>& errors) {
     if (!read_key_values(path, raw, errors)) return false;
     bool ok = true;
     auto get = [&](const std::string& key, std::string& into) {
@@ -53,13 +52,11 @@ bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out,
     get("composer_handle", out.composer_handle);
     get("sid_replay", out.sid_replay);
     for (int i = 1; i <= 4; ++i) get("xm." + std::to_string(i), out.xm_titles[static_cast<std::size_t>(i)]);
-    for (int i = 1; i <= 12; ++i)
-        get("sid." + std::to_string(i), out.sid_titles[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 12; ++i) get("sid." + std::to_string(i), out.sid_titles[static_cast<std::size_t>(i)]);
     return ok;
 }
 
-void check_page_shape(int slot, const std::string& file, const ConvertedPage& page,
-                      std::vector<Diagnostic>& errors) {
+void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, std::vector<Diagnostic>& errors) {
     const int want = slot_line_counts[static_cast<std::size_t>(slot)];
     const int have = page.line_count();
     // Where the source goes wrong: the first line too many, or the last line.
@@ -72,17 +69,15 @@ void check_page_shape(int slot, const std::string& file, const ConvertedPage& pa
     if (have != want) {
         const int diff = have - want;
         errors.push_back({file, source_line(diff > 0 ? want : have), 1,
-                          "the page has " + std::to_string(have) + " lines (\"<END>\" at line " +
-                              std::to_string(have) + "), the issue's slot table gives " +
-                              std::to_string(want) + ": " + std::to_string(diff < 0 ? -diff : diff) +
-                              (diff < 0 ? " too few" : " too many")});
+                          "the page has " + std::to_string(have) + " lines (\"<END>\" at line " + std::to_string(have) +
+                              "), the issue's slot table gives " + std::to_string(want) + ": " +
+                              std::to_string(diff < 0 ? -diff : diff) + (diff < 0 ? " too few" : " too many")});
     }
     if (slot == 19) {
         for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
             if (!page.lines[i].text.empty() || page.lines[i].line_code != '0') {
                 errors.push_back({file, source_line(static_cast<int>(i)), 1,
-                                  "slot 19 holds only blank lines; page line " +
-                                      std::to_string(i) + " is not blank"});
+                                  "slot 19 holds only blank lines; page line " + std::to_string(i) + " is not blank"});
                 break;
             }
         }
@@ -92,8 +87,7 @@ void check_page_shape(int slot, const std::string& file, const ConvertedPage& pa
 bool load_issue_data(const IssueSources& sources, IssueData& data, CreditsBytes& credits,
                      std::vector<Diagnostic>& errors) {
     KeyValues raw;
-    if (!load_world(sources.world, data.world, errors) ||
-        !load_credits(sources.credits, raw, credits, errors) ||
+    if (!load_world(sources.world, data.world, errors) || !load_credits(sources.credits, raw, credits, errors) ||
         !load_music_facts(sources.facts, raw.values, data.facts, errors))
         return false;
     data.credits = raw.values;
@@ -147,9 +141,8 @@ std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated
         std::snprintf(name, sizeof name, "slot%02d_lines", slot);
         s += "const PageLine " + std::string(name) + "[] = {\n";
         for (const PageLineData& l : page.lines) {
-            s += "    {" + cpp_string_literal(l.text) + ",\n     " + cpp_string_literal(l.colours) +
-                 ",\n     " + cpp_string_literal(l.styles) + ", \"" + std::string(1, l.line_code) +
-                 "\"},\n";
+            s += "    {" + cpp_string_literal(l.text) + ",\n     " + cpp_string_literal(l.colours) + ",\n     " +
+                 cpp_string_literal(l.styles) + ", \"" + std::string(1, l.line_code) + "\"},\n";
         }
         s += "};\n\n";
     }
@@ -168,8 +161,7 @@ std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated
     s += "    {nullptr";
     for (int i = 1; i <= 4; ++i) s += ", " + cpp_string_literal(c.xm_titles[static_cast<std::size_t>(i)]);
     s += "},\n    {nullptr";
-    for (int i = 1; i <= 12; ++i)
-        s += ",\n     " + cpp_string_literal(c.sid_titles[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 12; ++i) s += ",\n     " + cpp_string_literal(c.sid_titles[static_cast<std::size_t>(i)]);
     s += "},\n";
     s += "    " + cpp_string_literal(c.sid_replay) + ",\n};\n";
     return s;

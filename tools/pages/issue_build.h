@@ -26,8 +26,7 @@ struct BuiltIssue {
 };
 
 // Reads credits.txt, checks every key is there and every value has code page 437 bytes.
-bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out,
-                  std::vector<Diagnostic>& errors);
+bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out, std::vector<Diagnostic>& errors);
 
 // The file name of slot n's source: "slot01.txt" .. "slot20.txt".
 std::string slot_file_name(int slot);
@@ -49,8 +48,7 @@ bool build_issue(const IssueSources& sources, BuiltIssue& issue, std::vector<Dia
 
 // Checks one converted page against the slot table (line count, frame, slot 19's
 // blank lines); appends errors naming file.
-void check_page_shape(int slot, const std::string& file, const ConvertedPage& page,
-                      std::vector<Diagnostic>& errors);
+void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, std::vector<Diagnostic>& errors);
 
 // The generated C++ source that defines issue_pages and music_credits.
 std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated_from);

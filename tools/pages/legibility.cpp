@@ -41,12 +41,10 @@ const std::vector<unsigned>& rainbow_colours() {
     static const std::vector<unsigned> colours = [] {
         std::vector<unsigned> c;
         for (int t = 0; t < 20000; t += 3) {
-            const double s[3] = {std::sin(0.01 * t), std::sin(0.012 * t + 0.96),
-                                 std::sin(0.013 * t + 2.47)};
+            const double s[3] = {std::sin(0.01 * t), std::sin(0.012 * t + 0.96), std::sin(0.013 * t + 2.47)};
             for (double amp : {124.0, 64.0}) {
                 unsigned rgb = 0;
-                for (double v : s)
-                    rgb = rgb << 8 | static_cast<unsigned>(std::lround(v * amp + amp + 1));
+                for (double v : s) rgb = rgb << 8 | static_cast<unsigned>(std::lround(v * amp + amp + 1));
                 c.push_back(rgb);
             }
         }
@@ -55,10 +53,9 @@ const std::vector<unsigned>& rainbow_colours() {
     return colours;
 }
 
-const char* const colour_names[] = {"grey", "red", "green", "blue", "yellow",
+const char* const colour_names[] = {"grey", "red",     "green",  "blue",     "yellow",
                                     "cyan", "magenta", "orange", "sky blue", "pale green"};
-const char* const band_names[] = {"", "white", "red", "green", "blue",
-                                  "yellow", "cyan", "magenta", "rainbow"};
+const char* const band_names[] = {"", "white", "red", "green", "blue", "yellow", "cyan", "magenta", "rainbow"};
 
 }  // namespace
 
@@ -70,16 +67,16 @@ unsigned ink_colour(int n) {
     const unsigned b = static_cast<unsigned>(std::floor(252 / d));
     unsigned c[3] = {r, g, b};
     switch ((n - 1) / 3) {
-        case 1: c[1] = c[2] = 0; break;
-        case 2: c[0] = c[2] = 0; break;
-        case 3: c[0] = c[1] = 0; break;
-        case 4: c[2] = 0; break;
-        case 5: c[0] = 0; break;
-        case 6: c[1] = 0; break;
-        case 7: c[1] = scaled(g, 0.7), c[2] = scaled(b, 0.3); break;
-        case 8: c[0] = scaled(r, 0.3), c[1] = scaled(g, 0.7); break;
-        case 9: c[0] = scaled(r, 0.7), c[2] = scaled(b, 0.7); break;
-        default: break;
+    case 1: c[1] = c[2] = 0; break;
+    case 2: c[0] = c[2] = 0; break;
+    case 3: c[0] = c[1] = 0; break;
+    case 4: c[2] = 0; break;
+    case 5: c[0] = 0; break;
+    case 6: c[1] = 0; break;
+    case 7: c[1] = scaled(g, 0.7), c[2] = scaled(b, 0.3); break;
+    case 8: c[0] = scaled(r, 0.3), c[1] = scaled(g, 0.7); break;
+    case 9: c[0] = scaled(r, 0.7), c[2] = scaled(b, 0.7); break;
+    default: break;
     }
     return c[0] << 16 | c[1] << 8 | c[2];
 }
@@ -101,8 +98,7 @@ bool legible_on_band(int line_code, unsigned char byte, int colour_number) {
 }
 
 std::string band_clash_message(int line_code, int colour_number) {
-    const std::string name =
-        colour_number == 31 ? "black" : colour_names[(colour_number - 1) / 3];
+    const std::string name = colour_number == 31 ? "black" : colour_names[(colour_number - 1) / 3];
     char head[160];
     std::snprintf(head, sizeof head,
                   "colour %d (%s) vanishes into band %d (%s): contrast %.1f:1, at least %.0f:1 "
@@ -113,8 +109,7 @@ std::string band_clash_message(int line_code, int colour_number) {
     for (int c = 1; c <= 31; ++c)
         if (band_contrast(line_code, c) >= min_band_contrast)
             legible += (legible.empty() ? "" : ", ") + std::to_string(c);
-    return head + (legible.empty() ? "band " + std::to_string(line_code) +
-                                         " carries no letters (put them on a line of their own)"
-                                   : "legible on band " + std::to_string(line_code) + ": colours " +
-                                         legible);
+    return head + (legible.empty()
+                       ? "band " + std::to_string(line_code) + " carries no letters (put them on a line of their own)"
+                       : "legible on band " + std::to_string(line_code) + ": colours " + legible);
 }

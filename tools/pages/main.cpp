@@ -100,9 +100,8 @@ int main(int argc, char** argv) {
         for (Scope scope : {Scope::month, Scope::year, Scope::alltime}) {
             std::printf("== %s\n", scope_name(scope));
             for (const ChartRow& r : compute_chart(world, scope))
-                std::printf("%4d %-12s %6d %5d  nukes %2d firsts %3d  was %3d  %s\n", r.rank,
-                            r.group.c_str(), r.points, r.releases, r.nukes, r.firsts,
-                            r.previous_rank, movement_text(r).c_str());
+                std::printf("%4d %-12s %6d %5d  nukes %2d firsts %3d  was %3d  %s\n", r.rank, r.group.c_str(), r.points,
+                            r.releases, r.nukes, r.firsts, r.previous_rank, movement_text(r).c_str());
         }
         return 0;
     }
@@ -127,8 +126,7 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    if (!opt.count("pages") || !opt.count("world") || !opt.count("credits") || !opt.count("facts"))
-        return usage();
+    if (!opt.count("pages") || !opt.count("world") || !opt.count("credits") || !opt.count("facts")) return usage();
     if (command != "build" && command != "check" && command != "show") return usage();
     if (command == "build" && !opt.count("out")) return usage();
     int slot = 0;
@@ -153,9 +151,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "build") {
-        const std::string cpp =
-            emit_issue_cpp(*issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
-                                       "/, " + opt["credits"] + " and " + opt["facts"]);
+        const std::string cpp = emit_issue_cpp(*issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
+                                                           "/, " + opt["credits"] + " and " + opt["facts"]);
         if (why = write_output(opt["out"], cpp); !why.empty()) {
             std::cerr << "veldrane_pages: " << why << "\n";
             return 1;

@@ -30,16 +30,14 @@ std::string hex_code(char32_t u) {
 }
 
 // Decodes UTF-8; on a bad byte sets error (column of the bad character) and returns false.
-bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_column,
-                 std::string& error) {
+bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_column, std::string& error) {
     int column = 1;
     for (std::size_t i = 0; i < s.size(); ++column) {
         const auto b0 = static_cast<unsigned char>(s[i]);
         const std::size_t n = tool_io::utf8_length(s, i);
         if (n == 0) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "invalid UTF-8 (byte 0x%02X); save the file as UTF-8",
-                          b0);
+            std::snprintf(buf, sizeof buf, "invalid UTF-8 (byte 0x%02X); save the file as UTF-8", b0);
             error = buf;
             bad_column = column;
             return false;
@@ -76,8 +74,7 @@ std::string utf8_of(char32_t u) {
 // Why character u cannot stand in a page, or "" when it can.
 std::string unusable_reason(char32_t u) {
     if (u == '\t') return "tab character: write spaces, the page is laid out in columns";
-    if (u < 0x20 || u == 0x7F)
-        return "control character " + hex_code(u) + " cannot stand in a page";
+    if (u < 0x20 || u == 0x7F) return "control character " + hex_code(u) + " cannot stand in a page";
     if (cp437_byte_for(u) < 0) {
         std::string shown = u >= 0x20 ? " '" + utf8_of(u) + "'" : "";
         return "character " + hex_code(u) + shown + " has no code page 437 byte";
@@ -139,22 +136,16 @@ std::string format_diagnostic(const Diagnostic& d) {
 
 char colour_code(int colour_number) {
     if (colour_number >= 1 && colour_number <= 9) return static_cast<char>('0' + colour_number);
-    if (colour_number >= 10 && colour_number <= 31)
-        return static_cast<char>('A' + (colour_number - 10));
+    if (colour_number >= 10 && colour_number <= 31) return static_cast<char>('A' + (colour_number - 10));
     return '1';
 }
 
-PageLineData blank_page_line() {
-    return {"", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'};
-}
+PageLineData blank_page_line() { return {"", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'}; }
 
-PageLineData end_page_line() {
-    return {"<END>", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'};
-}
+PageLineData end_page_line() { return {"<END>", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'}; }
 
-bool convert_markup_line(std::string_view markup, const PageContext& context,
-                         const std::string& file, int line, PageLineData& out,
-                         Diagnostic& error) {
+bool convert_markup_line(std::string_view markup, const PageContext& context, const std::string& file, int line,
+                         PageLineData& out, Diagnostic& error) {
     error = {file, line, 1, ""};
     auto fail = [&](int column, std::string message) {
         error.column = column;
@@ -187,19 +178,16 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
         const char32_t u = chars[i].code;
         const int column = chars[i].column;
         if (u == '\\') {
-            if (i + 1 >= chars.size())
-                return fail(column, "'\\' at the end of the line escapes nothing (write \\\\)");
+            if (i + 1 >= chars.size()) return fail(column, "'\\' at the end of the line escapes nothing (write \\\\)");
             const char32_t next = chars[i + 1].code;
             if (next != '{' && next != '}' && next != '\\')
-                return fail(column, "unknown escape '\\" + utf8_of(next) +
-                                        "' (only \\{, \\} and \\\\ exist)");
+                return fail(column, "unknown escape '\\" + utf8_of(next) + "' (only \\{, \\} and \\\\ exist)");
             if (!add_char(next, column)) return false;
             i += 2;
             continue;
         }
         if (u == '}') {
-            if (runs.empty())
-                return fail(column, "'}' closes no run (write \\} for a brace)");
+            if (runs.empty()) return fail(column, "'}' closes no run (write \\} for a brace)");
             colour = runs.back().colour;
             style = runs.back().style;
             runs.pop_back();
@@ -239,8 +227,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             ++j;
             const std::size_t start = j;
             while (j < chars.size() && chars[j].code != '}' && chars[j].code != '{') ++j;
-            if (j >= chars.size() || chars[j].code != '}')
-                return fail(column, "unclosed variable: '{$' without '}'");
+            if (j >= chars.size() || chars[j].code != '}') return fail(column, "unclosed variable: '{$' without '}'");
             const std::string name = ascii_of(chars, start, j);
             std::string value;
             if (!context.variable || !context.variable(name, value))
@@ -257,8 +244,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             i = j + 1;
             continue;
         }
-        if (kind == '@')
-            return fail(column, "a directive {@...} must stand alone on its line");
+        if (kind == '@') return fail(column, "a directive {@...} must stand alone on its line");
         if (runs.size() >= max_run_depth)
             return fail(column, "runs nest at most " + std::to_string(max_run_depth) + " deep");
         if (kind == '?') {
@@ -275,8 +261,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             std::string why;
             if (!parse_claim(text, claim, why)) return fail(column, why);
             if (!check_claim(claim, context.variable, why))
-                return fail(column, "the page claims '" + text + "' (\"" +
-                                        run_text(chars, colon + 1) + "\"): " + why);
+                return fail(column, "the page claims '" + text + "' (\"" + run_text(chars, colon + 1) + "\"): " + why);
             runs.push_back({colour, style, column});
             i = colon + 1;
             continue;
@@ -296,9 +281,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             }
             if (a != 'c' && a != 's') {
                 std::size_t end = j + 1;
-                while (end < chars.size() && chars[end].code != ':' && chars[end].code != '}' &&
-                       end - i < 12)
-                    ++end;
+                while (end < chars.size() && chars[end].code != ':' && chars[end].code != '}' && end - i < 12) ++end;
                 return fail(column, "unknown markup '" + ascii_of(chars, i, end) +
                                         "' (runs are {cN:...} with N 1..31 and {sN:...} with "
                                         "N 1 or 2)");
@@ -308,16 +291,13 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
             std::string digits;
             const int value = read_number(chars, j, digits);
             if (value < 0)
-                return fail(attr_column, std::string("'") + static_cast<char>(a) +
-                                             "' needs a number after it");
+                return fail(attr_column, std::string("'") + static_cast<char>(a) + "' needs a number after it");
             if (a == 'c') {
-                if (value < 1 || value > 31)
-                    return fail(attr_column, "colour " + digits + " outside 1..31");
+                if (value < 1 || value > 31) return fail(attr_column, "colour " + digits + " outside 1..31");
                 new_colour = value;
             } else {
                 if (value < 1 || value > 2)
-                    return fail(attr_column,
-                                "style " + digits + " outside 1..2 (1 heavy, 2 thin)");
+                    return fail(attr_column, "style " + digits + " outside 1..2 (1 heavy, 2 thin)");
                 new_style = value;
             }
             any = true;
@@ -329,8 +309,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
     }
 
     if (!runs.empty())
-        return fail(runs.back().open_column,
-                    "unclosed run: this '{' has no '}' before the end of the line");
+        return fail(runs.back().open_column, "unclosed run: this '{' has no '}' before the end of the line");
 
     while (!cells.empty() && cells.back().byte == ' ') {
         cells.pop_back();
@@ -338,8 +317,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
     }
     if (cells.size() > static_cast<std::size_t>(text_columns))
         return fail(cell_columns[text_columns],
-                    "the text is " + std::to_string(cells.size()) +
-                        " characters wide; the text area shows 80");
+                    "the text is " + std::to_string(cells.size()) + " characters wide; the text area shows 80");
 
     const int band = line_code ? line_code - '0' : 0;
     for (std::size_t k = 0; k < cells.size(); ++k)
@@ -356,8 +334,9 @@ bool convert_markup_line(std::string_view markup, const PageContext& context,
     }
     out.line_code = line_code ? line_code : '0';
     if (out.text.compare(0, 5, "<END>") == 0)
-        return fail(cell_columns[0], "a line may not begin with \"<END>\": the converter "
-                                     "writes the end line itself");
+        return fail(cell_columns[0],
+                    "a line may not begin with \"<END>\": the converter "
+                    "writes the end line itself");
     return true;
 }
 
@@ -372,14 +351,12 @@ std::string trim(std::string_view s) {
 
 // True when the whole line is one comment {#...}.
 bool is_comment_line(const std::string& t) {
-    return t.size() >= 3 && t[0] == '{' && t[1] == '#' && t.back() == '}' &&
-           t.find('}') == t.size() - 1;
+    return t.size() >= 3 && t[0] == '{' && t[1] == '#' && t.back() == '}' && t.find('}') == t.size() - 1;
 }
 
 }  // namespace
 
-ConvertedPage convert_page_source(const std::string& file, std::string_view source,
-                                  const PageContext& context) {
+ConvertedPage convert_page_source(const std::string& file, std::string_view source, const PageContext& context) {
     ConvertedPage page;
     page.lines.push_back(blank_page_line());
     page.source_lines.push_back(0);
@@ -397,17 +374,16 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
     }
 
     auto too_long = [&](int line_number) {
-        page.errors.push_back({file, line_number, 1,
-                               "the page runs past " + std::to_string(max_page_lines) +
-                                   " lines, the most the issue's tables hold"});
+        page.errors.push_back(
+            {file, line_number, 1,
+             "the page runs past " + std::to_string(max_page_lines) + " lines, the most the issue's tables hold"});
     };
     for (std::size_t n = 0; n < file_lines.size(); ++n) {
         const int line_number = static_cast<int>(n) + 1;
         if (file_lines[n].size() > max_source_line) {
             page.errors.push_back({file, line_number, static_cast<int>(max_source_line) + 1,
                                    "line of " + std::to_string(file_lines[n].size()) +
-                                       " bytes; a page source line has at most " +
-                                       std::to_string(max_source_line)});
+                                       " bytes; a page source line has at most " + std::to_string(max_source_line)});
             continue;
         }
         if (page.lines.size() + page.errors.size() >= max_page_lines) {
@@ -418,8 +394,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
         if (is_comment_line(t)) continue;
         if (t.size() >= 2 && t[0] == '{' && t[1] == '@') {
             if (t.back() != '}' || t.find('}') != t.size() - 1) {
-                page.errors.push_back({file, line_number, 1,
-                                       "a directive is one {@...} alone on its line"});
+                page.errors.push_back({file, line_number, 1, "a directive is one {@...} alone on its line"});
                 continue;
             }
             const std::string directive = t.substr(2, t.size() - 3);
@@ -427,8 +402,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
             std::string message;
             if (!context.directive || !context.directive(directive, generated, message)) {
                 page.errors.push_back({file, line_number, 1,
-                                       "{@" + directive + "}: " +
-                                           (message.empty() ? "unknown directive" : message)});
+                                       "{@" + directive + "}: " + (message.empty() ? "unknown directive" : message)});
                 continue;
             }
             if (page.lines.size() + generated.size() > max_page_lines) {
@@ -442,8 +416,8 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
                     page.lines.push_back(out);
                     page.source_lines.push_back(line_number);
                 } else {
-                    d.message = "in line " + std::to_string(g + 1) + " made by {@" + directive +
-                                "}, column " + std::to_string(d.column) + ": " + d.message;
+                    d.message = "in line " + std::to_string(g + 1) + " made by {@" + directive + "}, column " +
+                                std::to_string(d.column) + ": " + d.message;
                     d.column = 1;
                     page.errors.push_back(d);
                 }
@@ -455,8 +429,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
         if (convert_markup_line(file_lines[n], context, file, line_number, out, d)) {
             page.lines.push_back(out);
             page.source_lines.push_back(line_number);
-        } else
-            page.errors.push_back(d);
+        } else page.errors.push_back(d);
     }
     page.lines.push_back(end_page_line());
     page.source_lines.push_back(0);

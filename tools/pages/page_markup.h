@@ -9,10 +9,10 @@
 
 // One page line in the tables' form.
 struct PageLineData {
-    std::string text;     // code page 437 bytes, at most 80, no trailing spaces
-    std::string colours;  // exactly 80 colour codes "1".."9", "A".."V"
-    std::string styles;   // exactly 80 style codes "1", "2"
-    char line_code = '0'; // '0'..'8'
+    std::string text;      // code page 437 bytes, at most 80, no trailing spaces
+    std::string colours;   // exactly 80 colour codes "1".."9", "A".."V"
+    std::string styles;    // exactly 80 style codes "1", "2"
+    char line_code = '0';  // '0'..'8'
 };
 
 // Where a problem is: file name as given, 1-based line and column (characters,
@@ -34,9 +34,7 @@ struct PageContext {
     std::function<bool(std::string_view name, std::string& value)> variable;
     // {@directive ...} alone on a line: set lines to the markup lines it stands
     // for (possibly none) and return true, or set error and return false.
-    std::function<bool(std::string_view directive, std::vector<std::string>& lines,
-                       std::string& error)>
-        directive;
+    std::function<bool(std::string_view directive, std::vector<std::string>& lines, std::string& error)> directive;
 };
 
 // The colour code of colour number 1..31: '1'..'9', 'A'..'V'.
@@ -44,9 +42,8 @@ char colour_code(int colour_number);
 
 // Converts one markup line (no line break) into a page line. On failure returns
 // false and fills error (file and line as given, column of the offending character).
-bool convert_markup_line(std::string_view markup, const PageContext& context,
-                         const std::string& file, int line, PageLineData& out,
-                         Diagnostic& error);
+bool convert_markup_line(std::string_view markup, const PageContext& context, const std::string& file, int line,
+                         PageLineData& out, Diagnostic& error);
 
 // A whole page in the tables' form: line 0 blank, the source's lines, the "<END>" line.
 struct ConvertedPage {
@@ -58,8 +55,7 @@ struct ConvertedPage {
 
 // Converts a whole page source. Every error of the file is collected; a page with
 // errors must not be shipped.
-ConvertedPage convert_page_source(const std::string& file, std::string_view source,
-                                  const PageContext& context);
+ConvertedPage convert_page_source(const std::string& file, std::string_view source, const PageContext& context);
 
 // The blank line (line 0 of every page) and the "<END>" line.
 PageLineData blank_page_line();

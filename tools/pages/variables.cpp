@@ -80,9 +80,8 @@ bool lead_variable(const IssueData& d, const std::string& rest, std::string& val
 
 // "early July", "mid March", "late April": the third of the month a day falls in.
 std::string part_of_month(Date day) {
-    static const char* const months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
     const int dd = day % 100;
     const char* part = dd <= 10 ? "early" : dd <= 20 ? "mid" : "late";
     return std::string(part) + " " + months[(day / 100) % 100 - 1];
@@ -129,8 +128,7 @@ bool catchup_variable(const IssueData& d, const std::string& rest, std::string& 
 // [top.N.]most.FIELD and [top.N.]least.FIELD: the group with the most or the
 // least of a field (move counts the places gained; new entries have none),
 // among the first N rows when given; all of them, comma-separated, on a tie.
-bool superlative_variable(const std::vector<ChartRow>& chart, const std::string& rest,
-                          std::string& value) {
+bool superlative_variable(const std::vector<ChartRow>& chart, const std::string& rest, std::string& value) {
     std::string what = rest;
     int limit = static_cast<int>(chart.size());
     if (what.rfind("top.", 0) == 0) {
@@ -177,8 +175,7 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
     if (rest == "points" || rest == "releases" || rest == "nukes" || rest == "firsts") {
         long sum = 0;
         for (const ChartRow& r : chart)
-            sum += rest == "points" ? r.points : rest == "releases" ? r.releases
-                   : rest == "nukes" ? r.nukes : r.firsts;
+            sum += rest == "points" ? r.points : rest == "releases" ? r.releases : rest == "nukes" ? r.nukes : r.firsts;
         value = std::to_string(sum);
         return true;
     }
@@ -200,11 +197,11 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
             if (r.rank > n) continue;
             top += r.points;
             const auto& year = chart_of(d, Scope::year);
-            idle += std::none_of(year.begin(), year.end(),
-                                 [&](const ChartRow& y) { return y.group == r.group; });
+            idle += std::none_of(year.begin(), year.end(), [&](const ChartRow& y) { return y.group == r.group; });
         }
         if (what == "idle") value = std::to_string(idle);
-        else if (all > 0) value = std::to_string(std::lround(100.0 * static_cast<double>(top) / static_cast<double>(all)));
+        else if (all > 0)
+            value = std::to_string(std::lround(100.0 * static_cast<double>(top) / static_cast<double>(all)));
         else value = "-";
         return true;
     }
@@ -231,8 +228,7 @@ bool chart_variable(const IssueData& d, Scope scope, const std::string& rest, st
     const std::size_t dot = rest.find('.');
     int rank = 0;
     std::string why;
-    if (dot == std::string::npos ||
-        !parse_number(rest.substr(0, dot), 1, static_cast<long>(chart.size()), rank, why))
+    if (dot == std::string::npos || !parse_number(rest.substr(0, dot), 1, static_cast<long>(chart.size()), rank, why))
         return false;
     const ChartRow& row = chart[static_cast<std::size_t>(rank - 1)];
     const std::string field = rest.substr(dot + 1);
@@ -350,8 +346,8 @@ std::string months_since_first(const World& w) {
     Date release = 0;
     auto it = w.issue.find("release_date");
     if (it == w.issue.end() || !parse_date(it->second, release)) return "-";
-    const int months = (release / 10000 - w.first_issue / 10000) * 12 +
-                       (release / 100) % 100 - (w.first_issue / 100) % 100;
+    const int months =
+        (release / 10000 - w.first_issue / 10000) * 12 + (release / 100) % 100 - (w.first_issue / 100) % 100;
     return std::to_string(months);
 }
 
@@ -431,7 +427,8 @@ bool issue_variable(const IssueData& d, std::string_view name_view, std::string&
         }
         if (!ra || !rb) return false;
         if (name.rfind("gap.", 0) == 0) value = std::to_string(ra->points - rb->points);
-        else if (rb->points > 0) value = std::to_string(std::lround(100.0 * ra->points / static_cast<double>(rb->points)));
+        else if (rb->points > 0)
+            value = std::to_string(std::lround(100.0 * ra->points / static_cast<double>(rb->points)));
         else return false;
         return true;
     }
@@ -468,16 +465,16 @@ void compute_issue_figures(IssueData& d) {
     }
 }
 
-bool load_music_facts(const std::string& path, const std::map<std::string, std::string>& credits,
-                      KeyValues& facts, std::vector<Diagnostic>& errors) {
+bool load_music_facts(const std::string& path, const std::map<std::string, std::string>& credits, KeyValues& facts,
+                      std::vector<Diagnostic>& errors) {
     if (!read_key_values(path, facts, errors)) return false;
     // The measured numbers and the range each may take.
     static const struct {
         const char* field;
         double lo, hi;
-    } numeric[] = {{"length_seconds", 0, 3600}, {"patterns", 1, 256}, {"orders", 1, 256},
-                   {"bpm", 1, 1000},            {"speed", 1, 31},     {"channels", 1, 64},
-                   {"rms_db", -200, 0},         {"peak_db", -200, 0}};
+    } numeric[] = {
+        {"length_seconds", 0, 3600}, {"patterns", 1, 256}, {"orders", 1, 256},  {"bpm", 1, 1000}, {"speed", 1, 31},
+        {"channels", 1, 64},         {"rms_db", -200, 0},  {"peak_db", -200, 0}};
     bool ok = true;
     for (const auto& [key, text] : facts.values) {
         const int line = facts.lines[key];
@@ -507,15 +504,13 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
                 good = good && *end == 0 && std::isfinite(v) && v >= range.lo && v <= range.hi;
             }
             if (!good)
-                bad(key + ": '" + text + "' is not a number in " + std::to_string(static_cast<int>(range.lo)) +
-                    ".." + std::to_string(static_cast<int>(range.hi)));
+                bad(key + ": '" + text + "' is not a number in " + std::to_string(static_cast<int>(range.lo)) + ".." +
+                    std::to_string(static_cast<int>(range.hi)));
         }
         if (field == "title") {
             auto c = credits.find(kind + "." + std::to_string(n));
-            if (c == credits.end() || c->second != text)
-                bad(key + " '" + text + "' is not the title in the credits");
+            if (c == credits.end() || c->second != text) bad(key + " '" + text + "' is not the title in the credits");
         }
     }
     return ok;
 }
-

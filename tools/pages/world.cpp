@@ -81,8 +81,7 @@ bool parse_date(const std::string& text, Date& out) {
     if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
     for (std::size_t k : {0, 1, 3, 4, 6, 7, 8, 9})
         if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-    const int d = std::stoi(text.substr(0, 2)), m = std::stoi(text.substr(3, 2)),
-              y = std::stoi(text.substr(6, 4));
+    const int d = std::stoi(text.substr(0, 2)), m = std::stoi(text.substr(3, 2)), y = std::stoi(text.substr(6, 4));
     if (m < 1 || m > 12 || d < 1 || y < 1980 || y > 2100 || d > days_in_month(y, m)) return false;
     out = y * 10000 + m * 100 + d;
     return true;
@@ -137,8 +136,7 @@ const Group* World::find_group(const std::string& name) const {
     return nullptr;
 }
 
-bool read_data_file(const std::string& path, std::vector<DataLine>& lines,
-                    std::vector<Diagnostic>& errors) {
+bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::vector<Diagnostic>& errors) {
     std::string text;
     if (!read_input_file(path, text, errors)) return false;
     std::istringstream in(text);
@@ -148,9 +146,9 @@ bool read_data_file(const std::string& path, std::vector<DataLine>& lines,
     while (std::getline(in, line)) {
         ++n;
         if (line.size() > max_data_line) {
-            errors.push_back({path, n, static_cast<int>(max_data_line) + 1,
-                              "line of " + std::to_string(line.size()) + " characters; at most " +
-                                  std::to_string(max_data_line)});
+            errors.push_back(
+                {path, n, static_cast<int>(max_data_line) + 1,
+                 "line of " + std::to_string(line.size()) + " characters; at most " + std::to_string(max_data_line)});
             ok = false;
             continue;
         }
@@ -202,9 +200,8 @@ void score_releases(World& world) {
     // By date and, on the same day, by order in releases.txt.
     std::vector<std::size_t> order(world.releases.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return world.releases[a].date < world.releases[b].date;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return world.releases[a].date < world.releases[b].date; });
     std::set<std::pair<std::string, std::string>> seen;
     for (std::size_t i : order) {
         Release& r = world.releases[i];
@@ -248,8 +245,7 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
             check.bad(1, 1, std::string("needs '") + key + " = dd-mm-yyyy'");
         } else if (!parse_date(it->second, out)) {
             const int line = kv.lines[key];
-            check.bad(line, 1, std::string("bad date '") + it->second + "' for " + key +
-                                   " (dd-mm-yyyy)");
+            check.bad(line, 1, std::string("bad date '") + it->second + "' for " + key + " (dd-mm-yyyy)");
         }
     };
     date("month_start", world.month.first);
@@ -266,8 +262,7 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
         check.bad(kv.lines[b_key], 1, std::string(b_key) + " lies before " + a_key);
     };
     order(world.month.first, world.month.last, "month_start", "month_end");
-    order(world.previous_month.first, world.previous_month.last, "previous_month_start",
-          "previous_month_end");
+    order(world.previous_month.first, world.previous_month.last, "previous_month_start", "previous_month_end");
     order(world.year.first, world.previous_month.first, "year_start", "previous_month_start");
     order(world.previous_month.last, world.month.first, "previous_month_end", "month_start");
     order(world.first_issue, world.year.first, "first_issue", "year_start");
@@ -330,16 +325,15 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
                 check.bad(n, f[1].column, "release type '" + type.key + "' empty or given twice");
                 continue;
             }
-            if (!check.number(n, f[2], 0, 1000, type.base) ||
-                !check.number(n, f[3], 0, 1000, type.first_bonus))
+            if (!check.number(n, f[2], 0, 1000, type.base) || !check.number(n, f[3], 0, 1000, type.first_bonus))
                 continue;
             std::istringstream flags(f[4].text);
             std::string flag;
             while (flags >> flag) {
                 if (flag == "discs") type.has_discs = true;
                 else if (flag == "never_first") type.never_first = true;
-                else if (flag != "-") check.bad(n, f[4].column, "unknown type flag '" + flag +
-                                                                   "' (discs, never_first or -)");
+                else if (flag != "-")
+                    check.bad(n, f[4].column, "unknown type flag '" + flag + "' (discs, never_first or -)");
             }
             type.description = f[5].text;
             world.rules.types.push_back(type);
@@ -348,9 +342,10 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
             for (const ValueRange& r : rule_values)
                 if (f[1].text == r.key) range = &r;
             if (!range) {
-                check.bad(n, f[1].column, "unknown value '" + f[1].text +
-                                              "' (disc_bonus, proper_bonus, internal_divisor, "
-                                              "nuke_penalty)");
+                check.bad(n, f[1].column,
+                          "unknown value '" + f[1].text +
+                              "' (disc_bonus, proper_bonus, internal_divisor, "
+                              "nuke_penalty)");
                 continue;
             }
             if (world.rules.values.count(range->key)) {
@@ -367,8 +362,7 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
     }
     const int last = lines.empty() ? 1 : lines.back().line;
     for (const ValueRange& r : rule_values)
-        if (!world.rules.values.count(r.key))
-            check.bad(last, 1, std::string("needs 'value | ") + r.key + " | ...'");
+        if (!world.rules.values.count(r.key)) check.bad(last, 1, std::string("needs 'value | ") + r.key + " | ...'");
     if (world.rules.types.empty()) check.bad(last, 1, "needs at least one 'type | ...' line");
     return check.ok;
 }
@@ -386,8 +380,7 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
         }
         Release r;
         r.source_line = n;
-        if (!parse_date(f[0].text, r.date))
-            check.bad(n, f[0].column, "bad date '" + f[0].text + "' (dd-mm-yyyy)");
+        if (!parse_date(f[0].text, r.date)) check.bad(n, f[0].column, "bad date '" + f[0].text + "' (dd-mm-yyyy)");
         else if (!world.year.contains(r.date))
             check.bad(n, f[0].column, "date " + f[0].text + " lies outside the year's chart period");
         r.group = f[1].text;
@@ -396,8 +389,7 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
         const ReleaseType* type = world.rules.find_type(r.type);
         if (!type) check.bad(n, f[2].column, "unknown release type '" + r.type + "'");
         r.title = f[3].text;
-        if (r.title.empty() || r.title.size() > 38)
-            check.bad(n, f[3].column, "title empty or wider than 38");
+        if (r.title.empty() || r.title.size() > 38) check.bad(n, f[3].column, "title empty or wider than 38");
         for (char c : r.title)
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
                 check.bad(n, f[3].column, "titles are plain ASCII");
@@ -414,13 +406,10 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
                 r.internal = true;
             } else if (flag.rfind("discs=", 0) == 0) {
                 std::string why;
-                if (!parse_number(flag.substr(6), 1, 9, r.discs, why))
-                    check.bad(n, f[4].column, "discs: " + why);
-                else if (type && !type->has_discs)
-                    check.bad(n, f[4].column, "discs= only for types with discs");
+                if (!parse_number(flag.substr(6), 1, 9, r.discs, why)) check.bad(n, f[4].column, "discs: " + why);
+                else if (type && !type->has_discs) check.bad(n, f[4].column, "discs= only for types with discs");
             } else if (flag != "-") {
-                check.bad(n, f[4].column,
-                          "unknown flag '" + flag + "' (nuked, proper, internal, discs=N)");
+                check.bad(n, f[4].column, "unknown flag '" + flag + "' (nuked, proper, internal, discs=N)");
             }
         }
         world.releases.push_back(r);

@@ -27,27 +27,27 @@ struct Release {
     std::string group;
     std::string type;  // a key of Rules::types
     std::string title;
-    int discs = 1;     // images of an ISO; 1 for every other type
+    int discs = 1;  // images of an ISO; 1 for every other type
     bool nuked = false;
     bool proper = false;
     bool internal = false;
     int source_line = 0;  // line in releases.txt, for messages
     // Filled by score_releases():
-    bool first = false;   // first good release of this title in this type
+    bool first = false;  // first good release of this title in this type
     int points = 0;
 };
 
 struct ReleaseType {
-    std::string key;          // "ISO"
-    int base = 0;             // points of a release of this type
-    int first_bonus = 0;      // extra points for the first good release of a title
-    bool has_discs = false;   // disc bonus applies
-    bool never_first = false; // a release of this type is never a title's first (FIX)
-    std::string description;  // for the rules page
+    std::string key;           // "ISO"
+    int base = 0;              // points of a release of this type
+    int first_bonus = 0;       // extra points for the first good release of a title
+    bool has_discs = false;    // disc bonus applies
+    bool never_first = false;  // a release of this type is never a title's first (FIX)
+    std::string description;   // for the rules page
 };
 
 struct Rules {
-    std::vector<ReleaseType> types;  // in the order of rules.txt
+    std::vector<ReleaseType> types;     // in the order of rules.txt
     std::map<std::string, int> values;  // disc_bonus, nuke_penalty, proper_bonus, internal_divisor
     std::map<std::string, std::string> value_notes;
     const ReleaseType* find_type(const std::string& key) const;
@@ -63,9 +63,9 @@ struct Period {
 
 struct World {
     std::map<std::string, std::string> issue;  // issue.txt: number, release_date, periods...
-    Date first_issue = 0;                       // issue.txt first_issue: issue 1's release day
-    std::vector<Group> groups;                  // in the order of groups.txt
-    std::vector<Release> releases;              // in the order of releases.txt
+    Date first_issue = 0;                      // issue.txt first_issue: issue 1's release day
+    std::vector<Group> groups;                 // in the order of groups.txt
+    std::vector<Release> releases;             // in the order of releases.txt
     Rules rules;
     Period month, previous_month, year, previous_year;  // previous_year: year to last issue
     const Group* find_group(const std::string& name) const;
@@ -98,8 +98,7 @@ struct DataLine {
 // larger than max_input_bytes.
 bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors);
 // The data lines of a file, refusing lines longer than max_data_line.
-bool read_data_file(const std::string& path, std::vector<DataLine>& lines,
-                    std::vector<Diagnostic>& errors);
+bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::vector<Diagnostic>& errors);
 
 // A "key = value" file ('#' comment lines); used for issue.txt, credits.txt and
 // the music facts. `lines` gets the line of each key, for messages.

@@ -10,9 +10,9 @@
 namespace music_facts {
 
 struct MusicFiles {
-  std::string xm_dir;   // songN.xmt and songN.xm
-  std::string sid_dir;  // tuneNN.txt and tuneNN.sid
-  std::string credits;  // credits.txt
+    std::string xm_dir;   // songN.xmt and songN.xm
+    std::string sid_dir;  // tuneNN.txt and tuneNN.sid
+    std::string credits;  // credits.txt
 };
 
 constexpr int kSongs = 4;   // xm.1 .. xm.4
@@ -29,10 +29,10 @@ std::string facts_file(const MusicFiles& files);
 
 // Level measures of a render (interleaved, `channels` 1 or 2, full scale 1.0).
 struct Levels {
-  double rms_db = -200;           // dBFS over the whole render, all channels
-  double peak_db = -200;          // dBFS of the largest sample
-  double loudness_range_lu = 0;   // spread of the 3 s loudness (K-weighted), 10th to 95th percentile
-  double side_to_mid_db = -200;   // stereo width: side level relative to mid (stereo only)
+    double rms_db = -200;          // dBFS over the whole render, all channels
+    double peak_db = -200;         // dBFS of the largest sample
+    double loudness_range_lu = 0;  // spread of the 3 s loudness (K-weighted), 10th to 95th percentile
+    double side_to_mid_db = -200;  // stereo width: side level relative to mid (stereo only)
 };
 Levels measure(const std::vector<float>& samples, int channels, int rate);
 

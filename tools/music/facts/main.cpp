@@ -8,15 +8,15 @@
 #include "tool_io.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: music_facts XM_DIR SID_DIR CREDITS.txt OUT.txt\n");
-    return 2;
-  }
-  try {
-    tool_io::write_file(argv[4], music_facts::facts_file({argv[1], argv[2], argv[3]}));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "music_facts: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: music_facts XM_DIR SID_DIR CREDITS.txt OUT.txt\n");
+        return 2;
+    }
+    try {
+        tool_io::write_file(argv[4], music_facts::facts_file({argv[1], argv[2], argv[3]}));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "music_facts: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -57,8 +57,8 @@ std::vector<uint8_t> read_binary_file(const std::string& path) {
     return {s.begin(), s.end()};
 }
 
-BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
-                     const std::string& source_name, const music_io::Credits& credits) {
+BuiltTune build_tune(const TuneBuild& how, const std::string& source_text, const std::string& source_name,
+                     const music_io::Credits& credits) {
     BuiltTune b;
     b.tune = compile_tune(source_text, source_name);
     const std::string title_at = tool_io::place(source_name, b.tune.title_line, b.tune.title_column);

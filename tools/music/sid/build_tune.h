@@ -11,9 +11,9 @@
 #include "tune_source.h"
 
 struct TuneBuild {
-    std::string acme = "acme";   // the assembler to run
-    std::string player_asm;      // path of player.asm
-    std::string work_dir;        // scratch directory for the assembler's files
+    std::string acme = "acme";  // the assembler to run
+    std::string player_asm;     // path of player.asm
+    std::string work_dir;       // scratch directory for the assembler's files
 };
 
 struct BuiltTune {
@@ -24,7 +24,7 @@ struct BuiltTune {
 
 // Throws std::runtime_error "NAME:LINE:COLUMN: ..." on a bad source, a
 // failed assembly or a missing credit.
-BuiltTune build_tune(const TuneBuild& how, const std::string& source_text,
-                     const std::string& source_name, const music_io::Credits& credits);
+BuiltTune build_tune(const TuneBuild& how, const std::string& source_text, const std::string& source_name,
+                     const music_io::Credits& credits);
 
 std::vector<uint8_t> read_binary_file(const std::string& path);

@@ -68,7 +68,10 @@ void compare(Cpu6502& c, uint8_t reg, uint8_t v) {
 
 void group1(Cpu6502& c, int aaa, int bbb) {  // ora and eor adc sta lda cmp sbc
     uint16_t ea = address(c, bbb, 1, aaa);
-    if (aaa == 4) { wr(c, ea, c.a); return; }
+    if (aaa == 4) {
+        wr(c, ea, c.a);
+        return;
+    }
     uint8_t v = rd(c, ea);
     switch (aaa) {
     case 0: c.a = nz(c, c.a | v); break;
@@ -94,13 +97,22 @@ uint8_t shift(Cpu6502& c, int aaa, uint8_t v) {  // asl rol lsr ror
 }
 
 bool group2(Cpu6502& c, int aaa, int bbb) {  // asl rol lsr ror stx ldx dec inc
-    if (bbb == 2 && aaa < 4) { c.a = shift(c, aaa, c.a); return true; }
+    if (bbb == 2 && aaa < 4) {
+        c.a = shift(c, aaa, c.a);
+        return true;
+    }
     if (bbb == 0 && aaa != 5) return false;
     if (bbb == 4 || bbb == 6) return false;
     int mode = bbb == 0 ? 2 : bbb;
     uint16_t ea = address(c, mode, 2, aaa);
-    if (aaa == 4) { wr(c, ea, c.x); return true; }
-    if (aaa == 5) { c.x = nz(c, rd(c, ea)); return true; }
+    if (aaa == 4) {
+        wr(c, ea, c.x);
+        return true;
+    }
+    if (aaa == 5) {
+        c.x = nz(c, rd(c, ea));
+        return true;
+    }
     uint8_t v = rd(c, ea);
     if (aaa < 4) v = shift(c, aaa, v);
     else v = nz(c, static_cast<uint8_t>(aaa == 6 ? v - 1 : v + 1));
@@ -110,7 +122,10 @@ bool group2(Cpu6502& c, int aaa, int bbb) {  // asl rol lsr ror stx ldx dec inc
 
 bool group0(Cpu6502& c, int aaa, int bbb) {  // bit jmp sty ldy cpy cpx
     if (bbb == 4 || bbb == 6 || (bbb == 7 && aaa != 5) || (bbb == 5 && aaa != 4 && aaa != 5)) return false;
-    if (aaa == 2 && bbb == 3) { c.pc = fetch16(c); return true; }
+    if (aaa == 2 && bbb == 3) {
+        c.pc = fetch16(c);
+        return true;
+    }
     if (aaa == 3 && bbb == 3) {
         uint16_t ptr = fetch16(c);
         uint16_t hi = static_cast<uint16_t>((ptr & 0xff00) | ((ptr + 1) & 0xff));
@@ -119,10 +134,11 @@ bool group0(Cpu6502& c, int aaa, int bbb) {  // bit jmp sty ldy cpy cpx
     }
     if (aaa < 1 || (aaa == 1 && bbb != 1 && bbb != 3) || (aaa == 4 && bbb == 0)) return false;
     if (aaa == 2 || aaa == 3) return false;
-    uint16_t ea = bbb == 0 ? c.pc++ : bbb == 1 ? fetch(c)
-                : bbb == 3 ? fetch16(c)
-                : bbb == 5 ? static_cast<uint8_t>(fetch(c) + c.x)
-                           : static_cast<uint16_t>(fetch16(c) + c.x);
+    uint16_t ea = bbb == 0   ? c.pc++
+                  : bbb == 1 ? fetch(c)
+                  : bbb == 3 ? fetch16(c)
+                  : bbb == 5 ? static_cast<uint8_t>(fetch(c) + c.x)
+                             : static_cast<uint16_t>(fetch16(c) + c.x);
     switch (aaa) {
     case 1: {
         uint8_t v = rd(c, ea);
@@ -201,14 +217,16 @@ void cpu_step(Cpu6502& c) {
     if (branch_or_single(c, op)) return;
     int aaa = op >> 5, bbb = (op >> 2) & 7, cc = op & 3;
     bool ok = false;
-    if (cc == 1) { ok = !(aaa == 4 && bbb == 2); if (ok) group1(c, aaa, bbb); }
-    else if (cc == 2) ok = group2(c, aaa, bbb);
+    if (cc == 1) {
+        ok = !(aaa == 4 && bbb == 2);
+        if (ok) group1(c, aaa, bbb);
+    } else if (cc == 2) ok = group2(c, aaa, bbb);
     else if (cc == 0) ok = group0(c, aaa, bbb);
     if (!ok) c.jammed = true;
 }
 
-bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool as_interrupt,
-              long max_steps, const std::function<bool(uint16_t)>& outside) {
+bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool as_interrupt, long max_steps,
+              const std::function<bool(uint16_t)>& outside) {
     // The routine returns to the sentinel address, which the run never
     // executes: it stops there once the stack is back where it started.
     const uint16_t sentinel = 0x0001;

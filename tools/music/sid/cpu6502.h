@@ -11,8 +11,8 @@ struct Cpu6502 {
     std::array<uint8_t, 65536> mem{};
     uint16_t pc = 0;
     uint8_t a = 0, x = 0, y = 0, sp = 0xff, p = 0x24;  // p: NV-BDIZC
-    bool jammed = false;              // unknown opcode met
-    uint64_t cycles = 0;              // approximate, 2..7 per instruction
+    bool jammed = false;                               // unknown opcode met
+    uint64_t cycles = 0;                               // approximate, 2..7 per instruction
     // Called after every write, with the address and the value.
     std::function<void(uint16_t, uint8_t)> on_write;
     // Called for every data read (not for opcode and operand fetches).
@@ -29,5 +29,5 @@ void cpu_step(Cpu6502& c);
 // Returns false if it did not return within max_steps or met an unknown
 // opcode; `outside` (if given) is asked for every fetched address and stops
 // the run when it answers true.
-bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool as_interrupt,
-              long max_steps, const std::function<bool(uint16_t)>& outside = {});
+bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool as_interrupt, long max_steps,
+              const std::function<bool(uint16_t)>& outside = {});

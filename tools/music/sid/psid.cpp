@@ -30,7 +30,10 @@ std::string get_text(const std::vector<uint8_t>& in, std::size_t at) {
 std::vector<uint8_t> make_psid(const PsidHeader& h, const std::vector<uint8_t>& program) {
     if (program.size() < 3) throw std::runtime_error("program too short for a PSID file");
     std::vector<uint8_t> out(0x7c, 0);
-    out[0] = 'P'; out[1] = 'S'; out[2] = 'I'; out[3] = 'D';
+    out[0] = 'P';
+    out[1] = 'S';
+    out[2] = 'I';
+    out[3] = 'D';
     put16(out, 0x04, h.version);
     put16(out, 0x06, h.data_offset);
     put16(out, 0x08, h.load_field);
@@ -49,8 +52,7 @@ std::vector<uint8_t> make_psid(const PsidHeader& h, const std::vector<uint8_t>& 
 }
 
 std::optional<PsidHeader> read_psid(const std::vector<uint8_t>& f) {
-    if (f.size() < 0x7c + 2 || f[0] != 'P' || f[1] != 'S' || f[2] != 'I' || f[3] != 'D')
-        return std::nullopt;
+    if (f.size() < 0x7c + 2 || f[0] != 'P' || f[1] != 'S' || f[2] != 'I' || f[3] != 'D') return std::nullopt;
     PsidHeader h;
     h.version = get16(f, 0x04);
     h.data_offset = get16(f, 0x06);

@@ -36,7 +36,8 @@ std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double second
     const uint_least32_t block = 4410;
     for (std::size_t at = 0; at < out.size();) {
         uint_least32_t n = static_cast<uint_least32_t>(std::min<std::size_t>(block, out.size() - at));
-        if (engine.play(out.data() + at, n) != n) throw std::runtime_error(std::string("sidplayfp play: ") + engine.error());
+        if (engine.play(out.data() + at, n) != n)
+            throw std::runtime_error(std::string("sidplayfp play: ") + engine.error());
         at += n;
     }
     return out;
@@ -70,12 +71,26 @@ SoundLevel measure_level(const std::vector<int16_t>& s) {
 
 void write_wav(const std::string& path, const std::vector<int16_t>& s) {
     std::string out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { out += static_cast<char>(v & 0xff); out += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    auto u16 = [&](uint16_t v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>(v >> 8);
+    };
     uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-    out += "RIFF"; u32(36 + bytes); out += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(render_rate); u32(render_rate * 2); u16(2); u16(16);
-    out += "data"; u32(bytes);
+    out += "RIFF";
+    u32(36 + bytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(render_rate);
+    u32(render_rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(bytes);
     for (int16_t v : s) u16(static_cast<uint16_t>(v));
     tool_io::write_file(path, out);
 }

@@ -11,10 +11,10 @@ constexpr int render_rate = 44100;  // samples per second
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song = 1);
 
 struct SoundLevel {
-    double peak_db = -200;        // dBFS of the largest sample
-    double rms_db = -200;         // dBFS over the whole render
-    int clipped = 0;              // samples at full scale
-    double longest_silence = 0;   // seconds, after the first half second
+    double peak_db = -200;       // dBFS of the largest sample
+    double rms_db = -200;        // dBFS over the whole render
+    int clipped = 0;             // samples at full scale
+    double longest_silence = 0;  // seconds, after the first half second
 };
 
 // Silence: 50 ms windows whose RMS stays below -60 dBFS.

@@ -30,10 +30,9 @@ int main(int argc, char** argv) {
         for (const std::string& f : files) {
             auto samples = render_psid(read_binary_file(f), seconds, song);
             SoundLevel l = measure_level(samples);
-            std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, clipped %d, longest silence %.2f s\n",
-                        f.c_str(), l.peak_db, l.rms_db, l.clipped, l.longest_silence);
-            if (!wav_dir.empty())
-                write_wav(wav_dir + "/" + std::filesystem::path(f).stem().string() + ".wav", samples);
+            std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, clipped %d, longest silence %.2f s\n", f.c_str(), l.peak_db,
+                        l.rms_db, l.clipped, l.longest_silence);
+            if (!wav_dir.empty()) write_wav(wav_dir + "/" + std::filesystem::path(f).stem().string() + ".wav", samples);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veldrane_sidrender: %s\n", e.what());

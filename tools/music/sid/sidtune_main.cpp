@@ -19,8 +19,8 @@
 namespace {
 
 void report(const std::string& out, const BuiltTune& b) {
-    std::printf("%s: load $%04x init $%04x play $%04x end $%04x, %zu bytes, %zu song(s)\n",
-                out.c_str(), b.tune.load, b.init, b.play, b.end, b.psid.size(), b.tune.songs.size());
+    std::printf("%s: load $%04x init $%04x play $%04x end $%04x, %zu bytes, %zu song(s)\n", out.c_str(), b.tune.load,
+                b.init, b.play, b.end, b.psid.size(), b.tune.songs.size());
     for (std::size_t s = 0; s < b.tune.songs.size(); ++s)
         std::printf("  song %zu: %.1f s, loop %.1f s\n", s + 1, song_seconds(b.tune.songs[s]),
                     loop_seconds(b.tune.songs[s]));
@@ -43,12 +43,12 @@ int run(int argc, char** argv) {
         }
     }
     if (how.player_asm.empty() || credits_path.empty() || files.empty() || files.size() % 2) {
-        std::fprintf(stderr, "usage: veldrane_sidtune --player player.asm --credits credits.txt "
-                             "[--acme PATH] [--work DIR] SOURCE OUT [SOURCE OUT ...]\n");
+        std::fprintf(stderr,
+                     "usage: veldrane_sidtune --player player.asm --credits credits.txt "
+                     "[--acme PATH] [--work DIR] SOURCE OUT [SOURCE OUT ...]\n");
         return 2;
     }
-    if (how.work_dir.empty())
-        how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
+    if (how.work_dir.empty()) how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
     if (const std::string why = tool_io::make_folder(how.work_dir); !why.empty()) throw std::runtime_error(why);
     how.work_dir = std::filesystem::absolute(how.work_dir).string();
     const auto credits = music_io::parse_credits(music_io::read_file(credits_path), tool_io::base_name(credits_path));

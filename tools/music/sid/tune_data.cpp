@@ -43,16 +43,27 @@ void emit_instruments(std::string& out, const TuneParts& c) {
         }
         wt_wave.push_back(i.loop < 0 ? 0xfe : 0xff);
         wt_note.push_back(i.loop < 0 ? 0 : start + i.loop);
-        int v[] = {i.ad, i.sr, start, i.pw_start & 0xff, i.pw_start >> 8, i.pw_speed & 0xff,
-                   i.pw_min & 0xff, i.pw_min >> 8, i.pw_max & 0xff, i.pw_max >> 8,
-                   i.vib_delay, i.vib_shift, i.vib_speed, i.flags, i.filter};
+        int v[] = {i.ad,
+                   i.sr,
+                   start,
+                   i.pw_start & 0xff,
+                   i.pw_start >> 8,
+                   i.pw_speed & 0xff,
+                   i.pw_min & 0xff,
+                   i.pw_min >> 8,
+                   i.pw_max & 0xff,
+                   i.pw_max >> 8,
+                   i.vib_delay,
+                   i.vib_shift,
+                   i.vib_speed,
+                   i.flags,
+                   i.filter};
         for (int k = 0; k < 15; ++k) cols[k].push_back(v[k]);
     }
     if (wt_wave.size() > 255) throw std::runtime_error(c.name + ": wave tables exceed 255 rows");
-    const char* names[] = {"inst_ad", "inst_sr", "inst_wave", "inst_pw_lo", "inst_pw_hi",
-                           "inst_pspd", "inst_pmin_lo", "inst_pmin_hi", "inst_pmax_lo",
-                           "inst_pmax_hi", "inst_vdelay", "inst_vshift", "inst_vspeed",
-                           "inst_flags", "inst_filter"};
+    const char* names[] = {"inst_ad",     "inst_sr",      "inst_wave",    "inst_pw_lo",   "inst_pw_hi",
+                           "inst_pspd",   "inst_pmin_lo", "inst_pmin_hi", "inst_pmax_lo", "inst_pmax_hi",
+                           "inst_vdelay", "inst_vshift",  "inst_vspeed",  "inst_flags",   "inst_filter"};
     for (int k = 0; k < 15; ++k) emit_bytes(out, names[k], cols[k]);
     emit_bytes(out, "wt_wave", wt_wave);
     emit_bytes(out, "wt_note", wt_note);

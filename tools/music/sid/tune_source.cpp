@@ -21,8 +21,8 @@ constexpr int max_bracket_depth = 16;       // "[ [ ... ]2 ]3" nesting
 constexpr std::size_t max_expanded = 4096;  // words of one line or block after "[ ]N" repeats
 constexpr int max_songs = 32;               // the PSID speed field has a bit per song up to 32
 constexpr int max_filters = 64;
-constexpr int max_wave_rows = 255;          // all instruments' wave tables together
-constexpr double max_song_seconds = 600;    // one pass of a song
+constexpr int max_wave_rows = 255;        // all instruments' wave tables together
+constexpr double max_song_seconds = 600;  // one pass of a song
 
 struct Word {
     std::string text;
@@ -51,9 +51,7 @@ struct Context {
 [[noreturn]] void fail(const Context& c, int line, int column, const std::string& msg) {
     throw std::runtime_error(tool_io::place(c.parts.name, line, column) + ": " + msg);
 }
-[[noreturn]] void fail(const Context& c, const Word& w, const std::string& msg) {
-    fail(c, w.line, w.column, msg);
-}
+[[noreturn]] void fail(const Context& c, const Word& w, const std::string& msg) { fail(c, w.line, w.column, msg); }
 
 std::vector<Line> split_lines(const Context& c, const std::string& text) {
     std::vector<Line> lines;
@@ -71,7 +69,10 @@ std::vector<Line> split_lines(const Context& c, const std::string& text) {
         line.number = number;
         line.indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
         for (std::size_t i = 0; i < raw.size();) {
-            if (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r') { ++i; continue; }
+            if (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r') {
+                ++i;
+                continue;
+            }
             // '#' opens a comment at the start of a word; inside one it is a sharp.
             if (raw[i] == '#') break;
             std::size_t e = i;
@@ -102,7 +103,8 @@ int ranged(const Context& c, const Word& at, const std::string& w, int lo, int h
     const bool is_hex = w.size() > 1 && w[0] == '$';
     const std::size_t sign = !is_hex && !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
     std::string digits = w.substr(is_hex ? 1 : sign);
-    if (digits.empty() || digits.find_first_not_of(is_hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+    if (digits.empty() ||
+        digits.find_first_not_of(is_hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
         fail(c, at, "not a number: " + w);
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     // Eight digits or more are outside every range here, and would overflow.
@@ -119,8 +121,13 @@ int parse_note(const std::string& w) {
     if (w.size() < 2 || w[0] < 'a' || w[0] > 'g') return -1;
     int n = base[w[0] - 'a'];
     std::size_t i = 1;
-    if (w[i] == '#') { ++n; ++i; }
-    else if (w[i] == 'b' && i + 1 < w.size()) { --n; ++i; }
+    if (w[i] == '#') {
+        ++n;
+        ++i;
+    } else if (w[i] == 'b' && i + 1 < w.size()) {
+        --n;
+        ++i;
+    }
     if (i + 1 != w.size() || w[i] < '0' || w[i] > '7') return -1;
     int v = (w[i] - '0') * 12 + n;
     return v >= 0 && v <= note_top ? v : -1;
@@ -164,7 +171,10 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
     const std::vector<Word> words = expand_rest(c, l);
     for (std::size_t i = 0; i < words.size(); ++i) {
         const Word& w = words[i];
-        if (w.text == "stop") { ins.loop = -1; continue; }
+        if (w.text == "stop") {
+            ins.loop = -1;
+            continue;
+        }
         if (w.text == "loop") {
             if (++i >= words.size()) fail(c, w, "loop needs a row number");
             ins.loop = ranged(c, words[i], 0, max_wave_rows - 1);
@@ -238,8 +248,8 @@ void parse_instrument(Context& c, const Block& b) {
 }
 
 int filter_mode(const Context& c, const Word& w) {
-    static const std::map<std::string, int> modes = {
-        {"lp", 0x10}, {"bp", 0x20}, {"hp", 0x40}, {"lb", 0x30}, {"notch", 0x50}, {"bh", 0x60}};
+    static const std::map<std::string, int> modes = {{"lp", 0x10}, {"bp", 0x20},    {"hp", 0x40},
+                                                     {"lb", 0x30}, {"notch", 0x50}, {"bh", 0x60}};
     auto it = modes.find(w.text);
     if (it == modes.end()) fail(c, w, "filter mode is lp, bp, hp, lb, notch or bh");
     return it->second;
@@ -253,7 +263,10 @@ void parse_filter(Context& c, const Block& b) {
     f.mode = filter_mode(c, w[2]);
     for (std::size_t i = 3; i < w.size(); ++i) {
         const std::string& k = w[i].text;
-        if (k == "bounce") { f.bounce = 1; continue; }
+        if (k == "bounce") {
+            f.bounce = 1;
+            continue;
+        }
         if (i + 1 >= w.size()) fail(c, w[i], k + " needs a value");
         const Word& v = w[++i];
         if (k == "res") f.res = ranged(c, v, 0, 15) << 4;
@@ -378,9 +391,10 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
         song.intro_rows = intro;
         song.loop_rows = rows - intro;
     } else if (song.intro_rows != intro || song.loop_rows != rows - intro) {
-        fail(c, head, "voice " + std::to_string(voice + 1) + " has " + std::to_string(intro) + "+" +
-                          std::to_string(rows - intro) + " rows, voice 1 " + std::to_string(song.intro_rows) + "+" +
-                          std::to_string(song.loop_rows));
+        fail(c, head,
+             "voice " + std::to_string(voice + 1) + " has " + std::to_string(intro) + "+" +
+                 std::to_string(rows - intro) + " rows, voice 1 " + std::to_string(song.intro_rows) + "+" +
+                 std::to_string(song.loop_rows));
     }
 }
 
@@ -421,15 +435,15 @@ TuneSong parse_song(Context& c, const Block& b) {
     }
     if (!seen[0] || !seen[1] || !seen[2]) fail(c, h[0], "a song needs v1, v2 and v3");
     if (song_seconds(s) > max_song_seconds)
-        fail(c, h[0], "the song plays " + std::to_string(static_cast<long>(song_seconds(s))) +
-                          " s before it loops, at most " + std::to_string(static_cast<int>(max_song_seconds)));
+        fail(c, h[0],
+             "the song plays " + std::to_string(static_cast<long>(song_seconds(s))) + " s before it loops, at most " +
+                 std::to_string(static_cast<int>(max_song_seconds)));
     return s;
 }
 
 void resolve_instrument_filters(Context& c) {
     for (Instrument& ins : c.parts.instruments)
-        if (!ins.filter_name.empty())
-            ins.filter = filter_ref(c, {ins.filter_name, ins.filter_line, ins.filter_column});
+        if (!ins.filter_name.empty()) ins.filter = filter_ref(c, {ins.filter_name, ins.filter_line, ins.filter_column});
 }
 
 std::string rest_of_line(const Line& l) {
@@ -510,16 +524,17 @@ CompiledTune compile_tune(const std::string& text, const std::string& name) {
         else if (k == "filter") parse_filter(c, b);
         else if (k == "pattern") parse_pattern(c, b);
         else if (k == "song") {
-            if (songs.size() == max_songs) fail(c, b.head.words[0], "more than " + std::to_string(max_songs) + " songs");
+            if (songs.size() == max_songs)
+                fail(c, b.head.words[0], "more than " + std::to_string(max_songs) + " songs");
             songs.push_back(b);
-        }
-        else parse_header_line(c, t, b);
+        } else parse_header_line(c, t, b);
     }
     resolve_instrument_filters(c);
     for (const Block& b : songs) t.songs.push_back(parse_song(c, b));
     if (t.credit_key.empty()) fail(c, 1, 1, "no title line");
     if (t.songs.empty()) fail(c, 1, 1, "no song");
-    if (t.irq && t.load >= 0xa000) fail(c, t.load_line, t.load_column, "an interrupt-driven tune must load below $a000");
+    if (t.irq && t.load >= 0xa000)
+        fail(c, t.load_line, t.load_column, "an interrupt-driven tune must load below $a000");
     t.data_asm = tune_data_asm(c.parts, t.songs);
     const std::vector<bool> struck = struck_in_first_rows(c.parts, t.songs[0], t.bar_rows);
     for (std::size_t i = 0; i < c.parts.instruments.size(); ++i) {
@@ -534,10 +549,6 @@ double beats_per_minute(const CompiledTune& t) {
     return 50.0 * 60.0 / ((s.speed1 + s.speed2) / 2.0 * t.beat_rows);
 }
 
-double song_seconds(const TuneSong& s) {
-    return (s.intro_rows + s.loop_rows) * (s.speed1 + s.speed2) / 2.0 / 50.0;
-}
+double song_seconds(const TuneSong& s) { return (s.intro_rows + s.loop_rows) * (s.speed1 + s.speed2) / 2.0 / 50.0; }
 
-double loop_seconds(const TuneSong& s) {
-    return s.loop_rows * (s.speed1 + s.speed2) / 2.0 / 50.0;
-}
+double loop_seconds(const TuneSong& s) { return s.loop_rows * (s.speed1 + s.speed2) / 2.0 / 50.0; }

@@ -7,29 +7,29 @@
 #include <vector>
 
 struct TuneSong {
-    int speed1 = 6;            // ticks per even row (1 tick = 1/50 s)
-    int speed2 = 6;            // ticks per odd row
-    int volume = 15;           // master volume 0..15
-    int filter = 0;            // filter program at song start, 0 = none
-    std::vector<uint8_t> order[3];   // order list bytes per voice
-    int intro_rows = 0;        // rows before the loop point
-    int loop_rows = 0;         // rows of the looping part
+    int speed1 = 6;                 // ticks per even row (1 tick = 1/50 s)
+    int speed2 = 6;                 // ticks per odd row
+    int volume = 15;                // master volume 0..15
+    int filter = 0;                 // filter program at song start, 0 = none
+    std::vector<uint8_t> order[3];  // order list bytes per voice
+    int intro_rows = 0;             // rows before the loop point
+    int loop_rows = 0;              // rows of the looping part
 };
 
 struct CompiledTune {
-    std::string credit_key;    // key of the title in credits.txt, e.g. "sid.3"
+    std::string credit_key;                // key of the title in credits.txt, e.g. "sid.3"
     int title_line = 1, title_column = 1;  // where the key is written, for messages
     int load_line = 1, load_column = 1;    // where the load address is written
-    std::string released;      // PSID released field
-    uint16_t load = 0x1000;    // load address
-    bool irq = false;          // init installs an interrupt handler; play address 0
-    bool data_first = false;   // tune data placed before the driver code
+    std::string released;                  // PSID released field
+    uint16_t load = 0x1000;                // load address
+    bool irq = false;                      // init installs an interrupt handler; play address 0
+    bool data_first = false;               // tune data placed before the driver code
     std::vector<TuneSong> songs;
-    std::string data_asm;      // acme source of the tune data
+    std::string data_asm;  // acme source of the tune data
     // What the music article may say about the tune.
-    std::string style;         // the source's own description, e.g. "funk vamp"
-    int beat_rows = 4;         // rows per beat of its rhythm
-    int bar_rows = 16;         // rows per bar
+    std::string style;                           // the source's own description, e.g. "funk vamp"
+    int beat_rows = 4;                           // rows per beat of its rhythm
+    int bar_rows = 16;                           // rows per bar
     std::vector<std::string> instruments;        // names, in source order
     std::vector<std::string> intro_instruments;  // those struck in song 1's first bar, in source order
 };

@@ -12,11 +12,11 @@
 namespace xmt {
 
 struct Sample {
-  std::vector<std::int16_t> data;
-  int loop_start = 0;   // in sample frames
-  int loop_length = 0;  // in sample frames, 0 = one-shot
-  int relative_note = 0;
-  int finetune = 0;     // -128..127, 1/128 semitone
+    std::vector<std::int16_t> data;
+    int loop_start = 0;   // in sample frames
+    int loop_length = 0;  // in sample frames, 0 = one-shot
+    int relative_note = 0;
+    int finetune = 0;  // -128..127, 1/128 semitone
 };
 
 // Throws std::runtime_error for an unknown wave kind or a bad setting; the

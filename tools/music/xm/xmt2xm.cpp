@@ -13,18 +13,18 @@
 #include "xmt_parse.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: xmt2xm SOURCE.xmt CREDITS.txt OUT.xm\n");
-    return 2;
-  }
-  try {
-    const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), tool_io::base_name(argv[1]));
-    const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), tool_io::base_name(argv[2]));
-    const auto bytes = xmt::write_xm(song, credits);
-    tool_io::write_file(argv[3], std::string(bytes.begin(), bytes.end()));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "xmt2xm: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: xmt2xm SOURCE.xmt CREDITS.txt OUT.xm\n");
+        return 2;
+    }
+    try {
+        const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), tool_io::base_name(argv[1]));
+        const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), tool_io::base_name(argv[2]));
+        const auto bytes = xmt::write_xm(song, credits);
+        tool_io::write_file(argv[3], std::string(bytes.begin(), bytes.end()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "xmt2xm: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
