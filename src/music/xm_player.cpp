@@ -19,8 +19,12 @@ openmpt_module* open_module(const uint8_t* image, std::size_t size) {
     // The program writes no log: libopenmpt's messages and errors are dropped.
     openmpt_module* module = openmpt_module_create_from_memory2(
         image, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
-    if (module != nullptr)
-        openmpt_module_set_repeat_count(module, -1);  // the songs loop for as long as the reader runs
+    if (module == nullptr) return nullptr;
+    openmpt_module_set_repeat_count(module, -1);  // the songs loop for as long as the reader runs
+    // libopenmpt seeds its 16-bit dither noise at random, so every run would
+    // play a song a little differently; without it a song is the same samples
+    // on every run and host.
+    openmpt_module_ctl_set_integer(module, "dither", 0);
     return module;
 }
 
