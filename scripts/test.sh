@@ -1,9 +1,8 @@
 #!/bin/sh
 # Installs what is missing, checks the C++ files' formatting, builds
-# everything and runs every test: the
-# Release build's tests, every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the SDL audio thread's tests and the tune
-# and song storms under ThreadSanitizer.
+# everything and runs every test: the Release build's tests, every test again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the SDL audio
+# thread's tests and the tune and song storms under ThreadSanitizer.
 # JOBS sets the parallel build and test jobs (default: every core).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

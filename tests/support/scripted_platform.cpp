@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/platform.h"
+#include "support/trace_hash.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Event {
 
 struct Stream {
     scripted::StreamRecord record;
+    trace::SoundHash produced;
     AudioFill fill = nullptr;
     void* source = nullptr;
     std::deque<int16_t> held;     // produced, not yet heard: the device buffer
@@ -40,6 +42,8 @@ struct Machine {
     bool pointer_hidden = false;
     int presents = 0;
     int false_kept_rows = 0;
+    uint64_t frames_hash = 0;
+    std::vector<uint64_t> row_hashes = std::vector<uint64_t>(600, 0);  // of the last present
     int slept = 0;
     int mouse_x = 0, mouse_y = 0, left = 0, wheel = 0;
     std::map<int, std::pair<bool, bool>> keys;  // key -> (down, pressed since the last query)
@@ -79,6 +83,8 @@ void top_up(Stream& s, long long frames) {
     s.fill(s.source, samples.data(), static_cast<int>(missing));
     s.held.insert(s.held.end(), samples.begin(), samples.end());
     s.record.produced_frames_total += missing;
+    for (int16_t sample : samples) s.produced.add(sample);
+    s.record.produced_hash = s.produced.value;
 }
 
 // Plays what the clock has reached on every unpaused stream, refilling the
@@ -140,6 +146,7 @@ void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
 int false_kept_rows() { return machine.false_kept_rows; }
+uint64_t frames_hash() { return machine.frames_hash; }
 void on_present(std::function<void(int, const uint32_t*)> inspector) { machine.inspector = std::move(inspector); }
 const std::vector<std::string>& message_boxes() { return machine.boxes; }
 bool display_is_open() { return machine.open; }
@@ -206,8 +213,20 @@ static void check_kept_rows(const uint32_t* pixels, const uint8_t* kept_rows) {
     }
 }
 
+// Only the rows not kept are hashed again: the others were checked above.
+static void hash_frame(const uint32_t* pixels, const uint8_t* kept_rows) {
+    uint64_t h = trace::mix(machine.frames_hash, kept_rows ? 1 : 0);
+    for (std::size_t y = 0; y < 600; ++y) {
+        const bool kept = kept_rows && kept_rows[y];
+        if (!kept) machine.row_hashes[y] = trace::hash_words(pixels + y * 800, 800);
+        h = trace::mix(h, machine.row_hashes[y] + (kept ? 1 : 0));
+    }
+    machine.frames_hash = h;
+}
+
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     check_kept_rows(pixels, kept_rows);
+    hash_frame(pixels, kept_rows);
     const int frame = ++machine.presents;
     // memcpy, not assign: under AddressSanitizer a vector copy goes through its
     // byte-by-byte memmove, which would slow every present of the soak.

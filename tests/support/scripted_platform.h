@@ -43,6 +43,10 @@ void set_work_on_thread(bool on_thread);
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
 int false_kept_rows();                      // rows said to be kept that differ from the previous present
+// A hash of every present so far: each frame's pixels and which rows it said
+// were kept, in order. A kept row is checked (false_kept_rows) and so hashed
+// as it was shown before.
+uint64_t frames_hash();
 // Called at every present with its number (from 1) and the pixels.
 void on_present(std::function<void(int frame, const uint32_t* pixels)> inspector);
 const std::vector<std::string>& message_boxes();  // "caption: text"
@@ -57,6 +61,7 @@ struct StreamRecord {
     bool open = false;
     bool paused = true;
     long long produced_frames_total = 0;
+    uint64_t produced_hash = 0;   // of every sample produced, in order
     std::vector<int16_t> played;  // samples heard, capped at 60 s
 };
 // A copy of stream id's record (ids count from 1 in opening order).
