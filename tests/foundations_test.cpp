@@ -21,13 +21,13 @@ TEST(Keys, NewPressIsSeenOnceAndHeldKeyStaysActive) {
     scripted::reset();
     scripted::key_down(1, VK_F3);
     std::vector<uint32_t> fb(800 * 600);
-    display_present(fb.data(), nullptr);
+    scripted::present_frame(fb.data());
     EXPECT_TRUE(key_newly_pressed(VK_F3));
     EXPECT_FALSE(key_newly_pressed(VK_F3));  // the query cleared the press bit
     EXPECT_TRUE(key_active(VK_F3));
     scripted::tap_key(2, VK_F4);  // down during present 2, up during present 3
-    display_present(fb.data(), nullptr);
-    display_present(fb.data(), nullptr);
+    scripted::present_frame(fb.data());
+    scripted::present_frame(fb.data());
     EXPECT_TRUE(key_active(VK_F4));  // pressed and released between two queries
     EXPECT_FALSE(key_active(VK_F4));
 }

@@ -15,21 +15,23 @@ struct IntroLoop : ::testing::Test {
     void SetUp() override { scripted::reset(); }
 };
 
-// Start-up, the display and the intro's set-up, up to its first frame.
-std::unique_ptr<Veldrane> intro_ready() {
+// The run stepped up to the star field's filling, before the opening flashes.
+std::unique_ptr<Veldrane> stars_filled() {
     auto v = std::make_unique<Veldrane>();
-    start_up(*v);
-    display_open("intro", SCREEN_WIDTH, SCREEN_HEIGHT);
-    prepare_intro_font(v->intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
-                       asset_intro_font_palette_size);
-    start_intro(*v);
+    while (!(v->run.phase == Phase::opening_flashes && v->run.part == 2)) {
+        scripted::step(*v);
+        end_shown_frame(*v);
+    }
     return v;
 }
 
+// One whole intro frame: drawn, presented, paused, its clocks read.
+void intro_frame(Veldrane& v) { scripted::frame_of(v, Phase::intro); }
+
 TEST_F(IntroLoop, FirstFrameLeavesStarsAndScrollerStillThenTheyMove) {
-    auto v = intro_ready();
+    auto v = stars_filled();
     const StarField start = v->intro.stars;
-    intro_frame(*v);
+    intro_frame(*v);  // the first, after the opening flashes
     for (int i = 1; i <= STAR_COUNT; ++i) ASSERT_EQ(v->intro.stars.star_x[i], start.star_x[i]) << i;
     EXPECT_EQ(v->intro.scroller.scroll_x, 0.0);
     EXPECT_EQ(v->intro.scroller.scroll_index, 1);
@@ -48,7 +50,7 @@ TEST_F(IntroLoop, FirstFrameLeavesStarsAndScrollerStillThenTheyMove) {
 }
 
 TEST_F(IntroLoop, WelcomeStandsStillForFourSecondsOfClock) {
-    auto v = intro_ready();
+    auto v = stars_filled();
     const std::string& text = v->content.texts.intro_scroll_text;
     IntroScroller& s = v->intro.scroller;
     // 66 leading spaces, then the marker that opens the welcome.

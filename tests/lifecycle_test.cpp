@@ -27,7 +27,7 @@ int frames_before_intro() {
     });
     scripted::tap_key(200, VK_ESCAPE);
     scripted::tap_key(600, VK_ESCAPE);
-    run_veldrane();
+    scripted::run();
     return first_intro_frame;
 }
 
@@ -36,7 +36,7 @@ TEST_F(Run, EscapeThatEndsTheIntroDoesNotEndTheReader) {
     scripted::key_down(150, VK_ESCAPE);
     scripted::key_up(500, VK_ESCAPE);
     scripted::key_down(520, VK_ESCAPE);
-    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_EQ(scripted::run(), 0);
     EXPECT_EQ(scripted::presented_frames(), 520);
     EXPECT_FALSE(scripted::display_is_open());
     EXPECT_TRUE(scripted::pointer_hidden());
@@ -53,13 +53,13 @@ TEST_F(Run, HeldEscapeAndButtonKeepTheScreenBlackUntilReleased) {
     });
     scripted::tap_key(300, VK_ESCAPE);
     scripted::tap_key(700, VK_ESCAPE);
-    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_EQ(scripted::run(), 0);
     EXPECT_EQ(black_frames, 20);  // the wait's frames, then the one black frame after it
 }
 
 TEST_F(Run, DisplayThatCannotOpenEndsWithMinusOne) {
     scripted::set_display_fails(true);
-    EXPECT_EQ(run_veldrane(), -1);
+    EXPECT_EQ(scripted::run(), -1);
     EXPECT_EQ(scripted::presented_frames(), 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(Run, TerminationSignalEndsTheRunNormally) {
     scripted::on_present([](int frame, const uint32_t*) {
         if (frame == 120) scripted::request_termination();
     });
-    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_EQ(scripted::run(), 0);
     EXPECT_LE(scripted::presented_frames(), 121);
     EXPECT_FALSE(scripted::display_is_open());
 }
@@ -90,13 +90,13 @@ TEST_F(Run, SidSetUpBesideTheStartIsReadyForTheFirstTune) {
     });
     scripted::tap_key(200, VK_ESCAPE);
     scripted::tap_key(600, VK_ESCAPE);
-    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_EQ(scripted::run(), 0);
     EXPECT_TRUE(sid_in_intro || asset_sid_1_size == 0);
 
     scripted::reset();
     scripted::set_work_on_thread(true);
     scripted::set_display_fails(true);
-    EXPECT_EQ(run_veldrane(), -1);
+    EXPECT_EQ(scripted::run(), -1);
 }
 
 struct Reader : ::testing::Test {
@@ -104,6 +104,7 @@ struct Reader : ::testing::Test {
     void SetUp() override {
         scripted::reset();
         start_up(*v);
+        v->run.phase = Phase::reader;
     }
     void page_of(int lines) {
         v->page.line_count = lines;
@@ -127,10 +128,10 @@ TEST_F(Reader, ArrowKeysStepTheOffsetThroughZeroSixAndTwelve) {
         v->page.top_line = s.top_before;
         v->page.scroll_offset = s.offset_before;
         scripted::key_down(frame, s.key);
-        display_present(v->fb.pixels, nullptr);  // the key goes down during this present
+        scripted::present_frame(v->fb.pixels);  // the key goes down during this present
         scroll_lines_by_keys(*v);
         scripted::key_up(frame + 1, s.key);
-        display_present(v->fb.pixels, nullptr);
+        scripted::present_frame(v->fb.pixels);
         frame += 2;
         EXPECT_EQ(v->page.top_line, s.top_after) << "key " << s.key << " from " << s.offset_before;
         EXPECT_EQ(v->page.scroll_offset, s.offset_after) << "key " << s.key << " from " << s.offset_before;
@@ -142,7 +143,7 @@ TEST_F(Reader, UpAndDownHeldTogetherApplyDownFirst) {
     v->page.top_line = 10;
     scripted::key_down(1, VK_DOWN);
     scripted::key_down(1, VK_UP);
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_keys(*v);  // Down: offset 0 -> -6 -> 6, top 11; Up: offset 12 -> 0, top 10
     EXPECT_EQ(v->page.top_line, 10);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -151,7 +152,7 @@ TEST_F(Reader, UpAndDownHeldTogetherApplyDownFirst) {
 TEST_F(Reader, ArrowKeysDoNothingOnAPageThatFits) {
     page_of(33);
     scripted::key_down(1, VK_DOWN);
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_keys(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -160,19 +161,19 @@ TEST_F(Reader, ArrowKeysDoNothingOnAPageThatFits) {
 TEST_F(Reader, TwoWheelStepsScrollEightLinesClamped) {
     page_of(60);
     scripted::wheel(1, -2);
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 8);
     scripted::wheel(2, -6);  // 24 more lines, clamped to 60 - 33
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 27);
     scripted::wheel(3, 3);
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 15);
     scripted::wheel(4, 9);
-    display_present(v->fb.pixels, nullptr);
+    scripted::present_frame(v->fb.pixels);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -181,10 +182,10 @@ TEST_F(Reader, TwoWheelStepsScrollEightLinesClamped) {
 TEST_F(Reader, ShortPagesRestAtOffsetFiveAfterTheirFirstFrame) {
     page_of(20);
     convert_skin_region(v->skins, 0, 0, 799, 599, 0, 0);
-    reader_frame(*v);
+    scripted::frame_of(*v, Phase::reader);
     EXPECT_EQ(v->page.scroll_offset, 5);
     page_of(33);
-    reader_frame(*v);
+    scripted::frame_of(*v, Phase::reader);
     EXPECT_EQ(v->page.scroll_offset, 0);  // 33 lines still take the scroll bar's steps
 }
 

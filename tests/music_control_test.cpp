@@ -163,7 +163,7 @@ TEST(MusicRun, IntroPlaysSidAndTheReaderPlaysXm) {
     });
     scripted::tap_key(200, VK_ESCAPE);
     scripted::tap_key(600, VK_ESCAPE);
-    EXPECT_EQ(run_veldrane(), 0);
+    EXPECT_EQ(scripted::run(), 0);
     EXPECT_TRUE(sid_in_intro);
     EXPECT_TRUE(sid_closed_in_reader);
     EXPECT_TRUE(xm_in_reader);

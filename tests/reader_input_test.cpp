@@ -23,6 +23,7 @@ struct ReaderInputTest : ::testing::Test {
         scripted::reset();
         scripted::set_frame_limit(100000);
         start_up(*v);
+        v->run.phase = Phase::reader;
         convert_skin_region(v->skins, 0, 0, 799, 599, 0, 0);
         // Buttons in a row above the menu, lower down in the Carbon skin.
         for (int i = 1; i <= BUTTON_COUNT; ++i) {
@@ -41,7 +42,7 @@ struct ReaderInputTest : ::testing::Test {
         const int next = scripted::presented_frames() + 1;
         scripted::mouse_move(next, p.x, p.y);
         scripted::mouse_left(next, left);
-        reader_frame(*v);
+        scripted::frame_of(*v, Phase::reader);
     }
     // A press held for two frames, then released for one: one click.
     void click(Point p) {
@@ -82,10 +83,10 @@ TEST_F(ReaderInputTest, OnePressTakesOneActionAcrossFrames) {
 TEST_F(ReaderInputTest, ButtonHeldFromTheIntroActsInTheSecondFrame) {
     scripted::mouse_move(1, button(MUTE).x, button(MUTE).y);
     scripted::mouse_left(1, 1);
-    display_present(v->fb.pixels, nullptr);  // the intro's last frame
-    reader_frame(*v);
+    scripted::present_frame(v->fb.pixels);  // the intro's last frame
+    scripted::frame_of(*v, Phase::reader);
     EXPECT_EQ(selected(MUTE), 0);
-    reader_frame(*v);
+    scripted::frame_of(*v, Phase::reader);
     EXPECT_EQ(selected(MUTE), 1);
 }
 
@@ -106,16 +107,16 @@ TEST_F(ReaderInputTest, MenuCellsHaveStrictBounds) {
         v->input.mouse_x = c.at.x;
         v->input.mouse_y = c.at.y;
         v->input.mouse_button = 1;
-        const int frames = scripted::presented_frames();
+        v->page_change = {};
         handle_menu_click(*v);
-        const int wipes = scripted::presented_frames() - frames;
         EXPECT_EQ(v->input.click_latch, 1) << c.at.x << "," << c.at.y;  // used up, hit or not
         if (c.entry == 21) {
             EXPECT_EQ(v->input.menu_set, 2) << c.at.x << "," << c.at.y;
-            EXPECT_EQ(wipes, 0);
+            EXPECT_EQ(v->page_change.asked, 0);
         } else {
             EXPECT_EQ(selected_entry(), c.entry) << c.at.x << "," << c.at.y;
-            EXPECT_EQ(wipes, c.entry ? 150 : 0) << c.at.x << "," << c.at.y;
+            EXPECT_EQ(v->page_change.asked, c.entry ? 1 : 0) << c.at.x << "," << c.at.y;  // the page it shows next
+            if (c.entry) EXPECT_EQ(v->page_change.slot, c.entry);
             EXPECT_EQ(v->input.menu_set, 1);
         }
     }
@@ -188,7 +189,7 @@ TEST_F(ReaderInputTest, QuitEndsTheLoopAfterItsFrameIsShown) {
     frame(button(QUIT), 1);
     EXPECT_EQ(v->quit_requested, 1);
     EXPECT_EQ(scripted::presented_frames() - frames, 2);
-    run_reader(*v);
+    scripted::run(*v);
     EXPECT_EQ(scripted::presented_frames() - frames, 2);
 }
 
@@ -227,16 +228,16 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
         const int next = scripted::presented_frames() + 1;
         for (int key : c.keys)
             if (key) scripted::tap_key(next, key);
-        display_present(v->fb.pixels, nullptr);
+        scripted::present_frame(v->fb.pixels);
         poll_reader_input(*v);
         EXPECT_EQ(v->page.top_line, c.top_after) << c.line_count << " lines from " << c.top_before;
         EXPECT_EQ(v->page.scroll_offset, 6);
-        display_present(v->fb.pixels, nullptr);  // the keys go up
+        scripted::present_frame(v->fb.pixels);  // the keys go up
     }
     const struct { Point in, out; } mice[] = {{{-5, 700}, {1, 589}}, {{800, 0}, {789, 1}}, {{400, 300}, {400, 300}}};
     for (const auto& m : mice) {
         scripted::mouse_move(scripted::presented_frames() + 1, m.in.x, m.in.y);
-        display_present(v->fb.pixels, nullptr);
+        scripted::present_frame(v->fb.pixels);
         poll_reader_input(*v);
         EXPECT_EQ(v->input.mouse_x, m.out.x);
         EXPECT_EQ(v->input.mouse_y, m.out.y);

@@ -15,6 +15,12 @@
 
 namespace {
 
+// As the run shows a frame: presented and counted.
+void show(Veldrane& v, const uint8_t* kept_rows = nullptr) {
+    scripted::present_frame(v.fb.pixels, kept_rows);
+    ++v.frames_shown;
+}
+
 std::unique_ptr<Veldrane> reader() {
     auto v = std::make_unique<Veldrane>();
     start_up(*v);
@@ -91,10 +97,10 @@ TEST(ReaderRows, AFrameThatKeepsRowsShowsWhatAFrameFromNothingShows) {
                 redraw_screen(*v);
                 draw_wipe_stripes(v->fb, 300, v->input.active_skin);
             }
-            present(*shown);
+            show(*shown);
         }
         draw_reader_frame(*shown);
-        present(*shown, shown->reader_rows.kept);
+        show(*shown, shown->reader_rows.kept);
         draw_reader_frame(*unshown);
         int row = -1;
         ASSERT_TRUE(same_picture(*shown, *unshown, row)) << "frame " << frame << " after " << what << ": row " << row;

@@ -14,6 +14,46 @@ namespace {
 
 constexpr uint32_t PANEL = 0x335577;  // the test skins: one colour everywhere
 
+void wipe_out(Veldrane& v) {
+    Transition t;
+    begin_wipe_out(t);
+    scripted::run_transition(v, t);
+}
+
+void wipe_in(Veldrane& v) {
+    Transition t;
+    begin_wipe_in(t);
+    scripted::run_transition(v, t);
+}
+
+constexpr int BANDS[] = {10};
+constexpr int LINES[] = {2};
+
+void flash_bands(Veldrane& v) {
+    Transition t;
+    begin_flashes(t, BANDS, 1);
+    scripted::run_transition(v, t);
+}
+
+void flash_lines(Veldrane& v) {
+    Transition t;
+    begin_flashes(t, LINES, 1);
+    scripted::run_transition(v, t);
+}
+
+// A phase of the run stepped from its start until it hands over to the next.
+void run_phase(Veldrane& v, Phase phase) {
+    v.run.phase = phase;
+    v.run.part = 0;
+    while (v.run.phase == phase) {
+        scripted::step(v);
+        end_shown_frame(v);
+    }
+}
+
+void start_intro(Veldrane& v) { run_phase(v, Phase::opening_flashes); }
+void change_to_reader(Veldrane& v) { run_phase(v, Phase::closing_flashes); }
+
 struct Transitions : ::testing::Test {
     std::unique_ptr<Veldrane> v = std::make_unique<Veldrane>();
     std::vector<std::vector<uint32_t>> frames;  // rows 191..571 of every presented frame
@@ -124,6 +164,8 @@ TEST_F(Transitions, IntroStartAndEndRunTheirFlashesInOrder) {
     };
     std::vector<Run> runs;
     scripted::on_present([&](int, const uint32_t* pixels) {
+        if (v->run.phase != Phase::opening_flashes && v->run.phase != Phase::closing_flashes)
+            return;  // the next phase's frame
         const int rows = band_rows(pixels);
         if (runs.empty() || runs.back().rows != rows) runs.push_back({rows, 0});
         ++runs.back().frames;

@@ -1,16 +1,23 @@
-// The run: start-up, the release wait, the intro loop, the change to the
-// reader, the reader loop and the shutdown, in this order and once each.
+// The run as a machine of phases the host steps one presented frame at a
+// time: start-up, the release wait, the opening flashes, the intro, the
+// closing flashes, the reader (with its page changes) and the shutdown, in
+// this order and once each. A phase change presents nothing by itself: the
+// step goes on into the next phase until it has a frame, a pause or the end.
 #include <cmath>
-#include <memory>
+#include <iterator>
 
 #include "base/assets.h"
 #include "base/platform.h"
 #include "app/veldrane.h"
 #include "app/transitions.h"
 
-static bool terminated() { return platform_termination_requested(); }
+namespace {
 
-static void prepare_sid(void* player) { sid_prepare(*static_cast<SidPlayer*>(player)); }
+bool terminated() { return platform_termination_requested(); }
+
+void prepare_sid(void* player) { sid_prepare(*static_cast<SidPlayer*>(player)); }
+
+}  // namespace
 
 // Everything is built before the display opens; nothing is drawn yet. The
 // SID emulation's set-up, the slowest step, goes on beside the rest, the
@@ -33,28 +40,66 @@ void start_up(Veldrane& v) {
     record_xm_modules(v.music);
 }
 
-void present(Veldrane& v, const uint8_t* kept_rows) {
-    display_present(v.fb.pixels, kept_rows);
+// The music stopped and freed, then the display closed.
+void shut_down(Veldrane& v) {
+    platform_finish_work();   // a run cut short before its first tune
+    stop_tune(v.sid_player);  // only plays here when a signal cut the intro short
+    xm_stop(v.xm);
+    xm_free(v.xm);
+    display_close();
+}
+
+namespace {
+
+// A phase's turn in a step: true once it has left the host something (a
+// frame, a pause or the end), false when it moved on to another phase, whose
+// turn follows in the same step.
+using PhaseStep = bool (*)(Veldrane& v, StepResult& out);
+// What a phase's presented frame does after its present, at the top of the next step.
+using FrameEnd = void (*)(Veldrane& v);
+
+bool show(Veldrane& v, StepResult& out, const uint8_t* kept_rows, int pause_ms) {
+    out.frame = v.fb.pixels;
+    out.kept_rows = kept_rows;
+    out.pause_ms = pause_ms;
+    v.run.shown_by = v.run.phase;
+    v.run.frame_to_end = 1;
     ++v.frames_shown;
+    return true;
+}
+
+bool go_to(Veldrane& v, Phase phase) {
+    v.run.phase = phase;
+    v.run.part = 0;
+    return false;
+}
+
+bool start_up_step(Veldrane& v, StepResult&) {
+    start_up(v);
+    display_set_close_exits(0);
+    display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
+    if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
+        platform_finish_work();
+        v.run.exit_code = -1;
+        return go_to(v, Phase::ended);
+    }
+    platform_hide_pointer();
+    prepare_intro_font(v.intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
+                       asset_intro_font_palette_size);
+    return go_to(v, Phase::release_wait);
 }
 
 // Escape or the left button held while the display opens: black until both are up.
-void escape_release_wait(Veldrane& v) {
-    while ((key_active(VK_ESCAPE) || display_mouse_left() == 1) && !terminated()) {
-        clear_framebuffer(v.fb, 0);
-        present(v);
-    }
+bool release_wait_step(Veldrane& v, StepResult& out) {
+    if (!(key_active(VK_ESCAPE) || display_mouse_left() == 1) || terminated()) return go_to(v, Phase::opening_flashes);
+    clear_framebuffer(v.fb, 0);
+    return show(v, out, nullptr, 0);
 }
 
-void start_intro(Veldrane& v) {
-    clear_framebuffer(v.fb, 0);
-    present(v);
-    init_star_field(v.intro.stars, v.random);  // before seeding: the same field on every run
-    platform_sleep_ms(150);
-    flash_bands(v);
-    flash_bands(v);
-    flash_lines(v);
-    if (terminated()) return;  // no tune for a run that is ending
+constexpr int OPENING_FLASHES[] = {10, 10, 2};
+constexpr int CLOSING_FLASHES[] = {10, 10, 2, 10, 2, 2};
+
+void start_first_tune(Veldrane& v) {
     seed_random(v.random, seconds_clock());
     v.intro.scroller.scroll_pause_until = seconds_clock();
     int tune = static_cast<int>(std::floor(random_unit(v.random) * 12.0)) + 1;
@@ -64,7 +109,28 @@ void start_intro(Veldrane& v) {
     select_tune(v.sid_player, v.sid, tune);
 }
 
-static void handle_tune_keys(Veldrane& v) {
+// One black frame and 150 ms, then the three flashes.
+bool opening_step(Veldrane& v, StepResult& out) {
+    RunState& r = v.run;
+    if (r.part == 0) {
+        clear_framebuffer(v.fb, 0);
+        r.part = 1;
+        return show(v, out, nullptr, 150);
+    }
+    if (transition_frame(v, r.transition)) return show(v, out, nullptr, 1);
+    if (terminated()) return go_to(v, Phase::shut_down);  // no tune for a run that is ending
+    start_first_tune(v);
+    return go_to(v, Phase::intro);
+}
+
+void opening_frame_end(Veldrane& v) {
+    if (v.run.part != 1) return;               // a flash: nothing after its present
+    init_star_field(v.intro.stars, v.random);  // before seeding: the same field on every run
+    begin_flashes(v.run.transition, OPENING_FLASHES, 3);
+    v.run.part = 2;
+}
+
+void handle_tune_keys(Veldrane& v) {
     for (int n = 1; n <= 12; ++n) {
         // Every key is queried every frame; the highest new press decides.
         if (key_newly_pressed(VK_F1 + n - 1) && v.current_tune != static_cast<uint32_t>(n)) {
@@ -74,7 +140,9 @@ static void handle_tune_keys(Veldrane& v) {
     }
 }
 
-void intro_frame(Veldrane& v) {
+bool intro_step(Veldrane& v, StepResult& out) {
+    if (key_newly_pressed(VK_ESCAPE) || display_mouse_left() != 0 || terminated())
+        return go_to(v, terminated() ? Phase::shut_down : Phase::closing_flashes);
     Timing& t = v.timing;
     t.intro_frame_start = seconds_clock();
     handle_tune_keys(v);
@@ -83,31 +151,125 @@ void intro_frame(Veldrane& v) {
     draw_star_field(v.fb, v.intro.stars, t.intro_step);
     draw_intro_info(v.fb, v.intro, v.content.texts.intro_info_lines);
     draw_intro_scroller(v.fb, v.intro, v.content.texts.intro_scroll_text, t.intro_step, seconds_clock());
-    present(v);
+    return show(v, out, nullptr, 1);
+}
+
+// The frame's length, after its 1 ms pause, in the intro's two time units.
+void intro_frame_end(Veldrane& v) {
+    Timing& t = v.timing;
     v.intro.background_under_bars = true;
-    platform_sleep_ms(1);
     t.intro_step = (seconds_clock() - t.intro_frame_start) * 250.0;
     t.intro_phase += (seconds_clock() - t.intro_frame_start) * 50.0;
 }
 
-void run_intro(Veldrane& v) {
-    while (!key_newly_pressed(VK_ESCAPE) && display_mouse_left() == 0 && !terminated()) intro_frame(v);
-}
-
-void change_to_reader(Veldrane& v) {
-    stop_tune(v.sid_player);
-    flash_bands(v);
-    flash_bands(v);
-    flash_lines(v);
-    flash_bands(v);
-    flash_lines(v);
-    flash_lines(v);
-    if (terminated()) return;  // no song for a run that is ending
-    platform_sleep_ms(10);
+// The SID tune stops, six flashes, 10 ms, then XM tune 1 and the reader's picture.
+bool closing_step(Veldrane& v, StepResult& out) {
+    RunState& r = v.run;
+    if (r.part == 0) {
+        stop_tune(v.sid_player);
+        begin_flashes(r.transition, CLOSING_FLASHES, 6);
+        r.part = 1;
+    }
+    if (r.part == 1) {
+        if (transition_frame(v, r.transition)) return show(v, out, nullptr, 1);
+        if (terminated()) return go_to(v, Phase::shut_down);  // no song for a run that is ending
+        r.part = 2;
+        out.pause_ms = 10;
+        return true;
+    }
     start_song(v.music, v.xm, 1);
     clear_framebuffer(v.fb, 0);
     convert_skin_region(v.skins, 0, 0, 799, 599, 0, 0);
+    return go_to(v, Phase::reader);
 }
+
+// The reader frame's parts: a new frame, or the rest of one whose buttons or
+// menu asked for a page change.
+enum : int { READER_NEW_FRAME, READER_AFTER_BUTTONS_CHANGE, READER_AFTER_MENU_CHANGE };
+
+bool start_page_change(Veldrane& v) {
+    v.page_change.asked = 0;
+    v.run.reader_resume = v.page_change.next_button != 0 ? READER_AFTER_BUTTONS_CHANGE : READER_AFTER_MENU_CHANGE;
+    begin_wipe_out(v.run.transition);
+    return go_to(v, Phase::wipe_out);
+}
+
+bool reader_step(Veldrane& v, StepResult& out) {
+    const int part = v.run.part;
+    v.run.part = READER_NEW_FRAME;
+    if (part == READER_NEW_FRAME) {
+        if (key_newly_pressed(VK_ESCAPE) || v.quit_requested != 0 || terminated()) return go_to(v, Phase::shut_down);
+        v.timing.frame_start = seconds_clock();
+        scroll_lines_by_keys(v);
+        scroll_lines_by_wheel(v);
+        handle_buttons(v);
+    } else if (part == READER_AFTER_BUTTONS_CHANGE) {
+        finish_buttons_after_page_change(v);
+    }
+    if (part != READER_AFTER_MENU_CHANGE) {
+        if (v.page_change.asked) return start_page_change(v);
+        handle_menu_click(v);
+        if (v.page_change.asked) return start_page_change(v);
+    }
+    draw_reader_frame(v);
+    return show(v, out, v.reader_rows.kept, 1);
+}
+
+// After the present: the mouse for the next frame, Page Up/Down, Home, End,
+// then the frame's length after its 1 ms pause.
+void reader_frame_end(Veldrane& v) {
+    poll_reader_input(v);
+    v.timing.anim_clock += (seconds_clock() - v.timing.frame_start) * 250.0;
+}
+
+bool wipe_out_step(Veldrane& v, StepResult& out) {
+    if (transition_frame(v, v.run.transition)) return show(v, out, nullptr, 1);
+    load_page(v.page, v.content.tables, v.page_change.slot);
+    begin_wipe_in(v.run.transition);
+    return go_to(v, Phase::wipe_in);
+}
+
+bool wipe_in_step(Veldrane& v, StepResult& out) {
+    if (transition_frame(v, v.run.transition)) return show(v, out, nullptr, 1);
+    go_to(v, Phase::reader);
+    v.run.part = v.run.reader_resume;  // the frame that asked for the change goes on
+    return false;
+}
+
+void wipe_frame_end(Veldrane& v) { end_transition_frame(v, v.run.transition); }
+
+bool shut_down_step(Veldrane& v, StepResult&) {
+    shut_down(v);
+    v.run.exit_code = 0;
+    return go_to(v, Phase::ended);
+}
+
+bool ended_step(Veldrane& v, StepResult& out) {
+    out.ended = true;
+    out.exit_code = v.run.exit_code;
+    return true;
+}
+
+void nothing_after_present(Veldrane&) {}
+
+struct PhaseSteps {
+    PhaseStep step;
+    FrameEnd frame_end;
+};
+
+// In the order of Phase.
+constexpr PhaseSteps PHASES[] = {
+    {start_up_step, nothing_after_present},  {release_wait_step, nothing_after_present},
+    {opening_step, opening_frame_end},       {intro_step, intro_frame_end},
+    {closing_step, nothing_after_present},   {reader_step, reader_frame_end},
+    {wipe_out_step, wipe_frame_end},         {wipe_in_step, wipe_frame_end},
+    {shut_down_step, nothing_after_present}, {ended_step, nothing_after_present},
+};
+static_assert(std::size(PHASES) == static_cast<std::size_t>(Phase::ended) + 1);
+
+const PhaseSteps& steps_of(Phase phase) { return PHASES[static_cast<int>(phase)]; }
+
+}  // namespace
 
 // A held arrow key moves the text 6 pixels per frame on the 12-pixel line pitch.
 void scroll_lines_by_keys(Veldrane& v) {
@@ -150,54 +312,18 @@ void scroll_lines_by_wheel(Veldrane& v) {
     }
 }
 
-void reader_frame(Veldrane& v) {
-    v.timing.frame_start = seconds_clock();
-    scroll_lines_by_keys(v);
-    scroll_lines_by_wheel(v);
-    handle_buttons(v);
-    handle_menu_click(v);
-    draw_reader_frame(v);
-    present(v, v.reader_rows.kept);
-    poll_reader_input(v);
-    platform_sleep_ms(1);
-    v.timing.anim_clock += (seconds_clock() - v.timing.frame_start) * 250.0;
+void end_shown_frame(Veldrane& v) {
+    if (!v.run.frame_to_end) return;
+    v.run.frame_to_end = 0;
+    steps_of(v.run.shown_by).frame_end(v);
 }
 
-void run_reader(Veldrane& v) {
-    while (!key_newly_pressed(VK_ESCAPE) && v.quit_requested == 0 && !terminated()) reader_frame(v);
+StepResult veldrane_step(Veldrane& v) {
+    end_shown_frame(v);
+    StepResult out;
+    while (!steps_of(v.run.phase).step(v, out)) {}
+    return out;
 }
 
-void shut_down(Veldrane& v) {
-    platform_finish_work();   // a run cut short before its first tune
-    stop_tune(v.sid_player);  // only plays here when a signal cut the intro short
-    xm_stop(v.xm);
-    xm_free(v.xm);
-    display_close();
-}
-
-int run_veldrane() {
-    auto v = std::make_unique<Veldrane>();
-    return run_veldrane(*v);
-}
-
-int run_veldrane(Veldrane& v) {
-    start_up(v);
-    display_set_close_exits(0);
-    display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
-    if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
-        platform_finish_work();
-        return -1;
-    }
-    platform_hide_pointer();
-    prepare_intro_font(v.intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
-                       asset_intro_font_palette_size);
-    escape_release_wait(v);
-    start_intro(v);
-    run_intro(v);
-    if (!terminated()) {
-        change_to_reader(v);
-        run_reader(v);
-    }
-    shut_down(v);
-    return 0;
-}
+Veldrane* veldrane_create() { return new Veldrane; }
+void veldrane_destroy(Veldrane* v) { delete v; }

@@ -5,7 +5,6 @@
 #include "base/clock.h"
 #include "base/platform.h"
 #include "app/veldrane.h"
-#include "app/transitions.h"
 
 namespace {
 
@@ -23,14 +22,8 @@ void press_group_button(Veldrane& v, int i) {
     case BUTTON_QUIT: v.quit_requested = 1; break;
     case BUTTON_CHARTS: v.input.menu_set = 1; break;
     case BUTTON_ARTICLES: v.input.menu_set = 2; break;
-    case BUTTON_RULES:
-        change_page(v, RULES_SLOT);
-        clear_menu_selection(v);
-        break;
-    case BUTTON_HELP:
-        change_page(v, HELP_SLOT);
-        clear_menu_selection(v);
-        break;
+    case BUTTON_RULES: change_page(v, RULES_SLOT); break;  // the menu is cleared after the page change
+    case BUTTON_HELP: change_page(v, HELP_SLOT); break;
     default: break;
     }
 }
@@ -44,6 +37,43 @@ void press_music_button(Veldrane& v, int i) {
     v.music.song_scroll_index = 1;
     v.music.current_song = i - BUTTON_MUTE;
     start_song(v.music, v.xm, i - BUTTON_MUTE);
+}
+
+// The group buttons from `first` on. A press that changes the page stops the
+// scan there; it goes on after the page change (finish_buttons_after_page_change).
+void press_group_buttons(Veldrane& v, int first) {
+    for (int i = first; i <= BUTTON_HELP; ++i) {
+        if (v.buttons.button_selected[i] != 0 || !button_hit(v.buttons, v.input, i)) continue;
+        press_group_button(v, i);
+        if (v.page_change.asked) {
+            v.page_change.next_button = i + 1;
+            return;
+        }
+    }
+}
+
+// MUTE and the MUSIC buttons, then the menu's button lit again.
+void handle_sound_buttons(Veldrane& v) {
+    int* selected = v.buttons.button_selected;
+    // MUTE off is tested afresh after MUTE on, so one press never does both.
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 0 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
+        v.input.click_latch = 1;
+        xm_stop(v.xm);
+        selected[BUTTON_MUTE] = 1;
+    }
+    if (fresh_press(v) && selected[BUTTON_MUTE] == 1 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
+        v.input.click_latch = 1;
+        xm_play(v.xm);  // the loaded tune again from its beginning
+        selected[BUTTON_MUTE] = 0;
+    }
+    if (fresh_press(v)) {
+        for (int i = BUTTON_MUSIC_1; i <= BUTTON_COUNT; ++i) {
+            if (selected[i] == 0 && button_hit(v.buttons, v.input, i)) press_music_button(v, i);
+        }
+    }
+    // The menu's button is lit again every frame, also right after RULES or HELP.
+    if (v.input.menu_set == 1) selected[BUTTON_CHARTS] = 1;
+    if (v.input.menu_set == 2) selected[BUTTON_ARTICLES] = 1;
 }
 
 // The cell under the mouse: 0..9 in menu_cell_entry order, or -1. All bounds
@@ -67,41 +97,23 @@ void clear_menu_selection(Veldrane& v) {
 }
 
 void change_page(Veldrane& v, int slot) {
-    wipe_out(v);
-    load_page(v.page, v.content.tables, slot);
-    wipe_in(v);
+    v.page_change.slot = slot;
+    v.page_change.asked = 1;
+    v.page_change.next_button = 0;
 }
 
 void handle_buttons(Veldrane& v) {
     // Both keys are queried every frame, in this order.
     if (key_newly_pressed(VK_F1)) v.input.active_skin = 1;
     if (key_newly_pressed(VK_F2)) v.input.active_skin = 2;
+    if (fresh_press(v)) press_group_buttons(v, BUTTON_QUIT);
+    if (!v.page_change.asked) handle_sound_buttons(v);
+}
 
-    int* selected = v.buttons.button_selected;
-    if (fresh_press(v)) {
-        for (int i = BUTTON_QUIT; i <= BUTTON_HELP; ++i) {
-            if (selected[i] == 0 && button_hit(v.buttons, v.input, i)) press_group_button(v, i);
-        }
-    }
-    // MUTE off is tested afresh after MUTE on, so one press never does both.
-    if (fresh_press(v) && selected[BUTTON_MUTE] == 0 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
-        v.input.click_latch = 1;
-        xm_stop(v.xm);
-        selected[BUTTON_MUTE] = 1;
-    }
-    if (fresh_press(v) && selected[BUTTON_MUTE] == 1 && button_hit(v.buttons, v.input, BUTTON_MUTE)) {
-        v.input.click_latch = 1;
-        xm_play(v.xm);  // the loaded tune again from its beginning
-        selected[BUTTON_MUTE] = 0;
-    }
-    if (fresh_press(v)) {
-        for (int i = BUTTON_MUSIC_1; i <= BUTTON_COUNT; ++i) {
-            if (selected[i] == 0 && button_hit(v.buttons, v.input, i)) press_music_button(v, i);
-        }
-    }
-    // The menu's button is lit again every frame, also right after RULES or HELP.
-    if (v.input.menu_set == 1) selected[BUTTON_CHARTS] = 1;
-    if (v.input.menu_set == 2) selected[BUTTON_ARTICLES] = 1;
+void finish_buttons_after_page_change(Veldrane& v) {
+    clear_menu_selection(v);  // RULES and HELP leave no menu entry lit
+    press_group_buttons(v, v.page_change.next_button);
+    if (!v.page_change.asked) handle_sound_buttons(v);
 }
 
 void handle_menu_click(Veldrane& v) {

@@ -9,6 +9,7 @@
 #include "app/reader_rows.h"
 #include "app/transitions.h"
 #include "base/clock.h"
+#include "base/program.h"
 #include "content/issue_content.h"
 #include "content/page_loader.h"
 #include "intro/intro.h"
@@ -32,16 +33,44 @@ struct Timing {
     double wheel_prev = 0.0;         // ... and in the previous one
 };
 
+// The run's phases, in the order they come. A page change (wipe_out, then
+// load_page, then wipe_in) runs inside the reader.
+enum class Phase : int {
+    start_up,         // tables and images built, the display opened
+    release_wait,     // black frames while Escape or the left button is held
+    opening_flashes,  // a black frame, 150 ms, three flashes, the first tune
+    intro,
+    closing_flashes,  // six flashes, 10 ms, XM tune 1, the skins converted
+    reader,
+    wipe_out,
+    wipe_in,
+    shut_down,
+    ended,
+};
+
+// Where the run is between two steps.
+struct RunState {
+    Phase phase = Phase::start_up;
+    int part = 0;                      // the step inside a phase that has several
+    int frame_to_end = 0;              // a frame was presented and its after-present work is still to run
+    Phase shown_by = Phase::start_up;  // the phase that left that frame
+    int reader_resume = 0;             // the reader frame's part to go on with after a page change
+    Transition transition;             // the flashes or the wipe running
+    int exit_code = 0;
+};
+
 struct Veldrane {
     Framebuffer fb;
     Random random;
     Timing timing;
+    RunState run;
     uint32_t current_tune = 1;  // 1..12, the SID tune playing in the intro
     int quit_requested = 0;     // set by QUIT; ends the reader loop
-    long frames_shown = 0;      // presents so far, by every loop
+    long frames_shown = 0;      // frames left to present so far, by every phase
 
     IssueContent content;
     LoadedPage page;
+    PageChange page_change;
     Buttons buttons;
     CursorImages cursors;
 
@@ -59,25 +88,12 @@ struct Veldrane {
     XmPlayer xm;
 };
 
-// The program: start-up, intro, reader, shutdown. Returns the exit code:
-// 0 at the normal end, -1 when the display cannot be opened.
-int run_veldrane();
-// The same run on a fresh state the caller owns, for tests that watch it.
-int run_veldrane(Veldrane& v);
-
-// Shows v.fb: every loop's frames go through here. kept_rows: null, or the
-// rows that are as in the last frame shown.
-void present(Veldrane& v, const uint8_t* kept_rows = nullptr);
-
-// The steps of the run, for tests that drive part of it.
+// The steps of the run that tests drive on their own: start-up builds every
+// table and image (no display), the others are one phase's frame.
 void start_up(Veldrane& v);
-void escape_release_wait(Veldrane& v);
-void start_intro(Veldrane& v);
-void run_intro(Veldrane& v);
-void intro_frame(Veldrane& v);
-void change_to_reader(Veldrane& v);
-void run_reader(Veldrane& v);
-void reader_frame(Veldrane& v);
 void scroll_lines_by_keys(Veldrane& v);
 void scroll_lines_by_wheel(Veldrane& v);
 void shut_down(Veldrane& v);
+// What the frame presented last still does after its present (see program.h):
+// veldrane_step runs it first; a test may run it before it inspects the state.
+void end_shown_frame(Veldrane& v);

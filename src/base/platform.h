@@ -1,11 +1,14 @@
 #pragma once
-// The platform seam: everything the core asks of the machine. Two hosts
-// implement it: src/display (SDL2, the real program) and tests/support
-// (scripted: a clock that advances by script, keys and mouse per frame).
-// All calls come from the program's one thread unless a comment says otherwise.
+// The platform seam: everything the program asks of the machine. Three hosts
+// implement it: src/display (SDL2, the real program), src/web (the page) and
+// tests/support (scripted: a clock that advances by script, keys and mouse
+// per frame). Each host also owns the loop that steps the program
+// (program.h): it records input between steps, presents the frames the steps
+// leave and waits the pauses they ask for. All calls come from the program's
+// one thread unless a comment says otherwise.
 #include <cstdint>
 
-// Virtual-key codes, the classic PC key numbering the loops test.
+// Virtual-key codes, the classic PC key numbering the frames test.
 enum VirtualKey : int {
     VK_ESCAPE = 0x1B,
     VK_PRIOR = 0x21,  // Page Up
@@ -28,27 +31,27 @@ enum VirtualKey : int {
     VK_F12 = 0x7B,
 };
 
-// Seconds from a monotonic counter. Read at the top and end of every frame.
+// Seconds from a monotonic counter. Read by the frame-time bookkeeping at the
+// top of every frame and after its pause, and by the flashes for their ends.
 double platform_seconds();
 
 // The asynchronous key-state word of a virtual key: bit 15 while the key is
 // down, bit 0 set when it went down since the previous query of that key.
-// Each query clears bit 0, so every key is queried once per frame.
+// Each query clears bit 0, so every key is queried once per frame, where the
+// frame reads it. The state changes only between steps.
 uint16_t platform_key_state(int key);
 
-void platform_sleep_ms(int ms);
-
-// True once SIGINT or SIGTERM arrived: the loops then leave through the
-// normal shutdown.
+// True once SIGINT or SIGTERM arrived: the run then leaves through the
+// normal shutdown at its next frame.
 bool platform_termination_requested();
 
-// Hides the system's mouse pointer; the reader draws its own. Called once
-// after display_open.
+// Hides the system's mouse pointer; the reader draws its own. Called once by
+// the start-up, after display_open.
 void platform_hide_pointer();
 
 // Start-up work that need not hold up the window (the SID emulation's first
-// set-up): the host runs work(arg) on a thread of its own, or at once where
-// it has none. platform_finish_work returns once the work is done, also when
+// set-up, begun by the start-up and finished before the first tune): the
+// host runs work(arg) on a thread of its own, or at once where it has none. platform_finish_work returns once the work is done, also when
 // called again; the program calls it before it uses or frees arg. One piece
 // of work at a time. After a termination request a host may end the process
 // there with status 0 instead of waiting for unfinished work.
@@ -60,32 +63,36 @@ void platform_finish_work();
 void platform_message_box(const char* caption, const char* text);
 
 // --- Display: the full-screen 800 x 600 picture -----------------------------
-// Called once before opening, with 0: close requests and Escape key messages
-// to the window do nothing.
+// Called once by the start-up before opening, with 0: close requests and
+// Escape key messages to the window do nothing.
 void display_set_close_exits(int flag);
-// Called once before opening. With ask_user 0 and windowed 0 the host asks
+// Called once by the start-up before opening. With ask_user 0 and windowed 0 the host asks
 // nothing and opens full screen; question and borderless then play no part.
 void display_configure(int ask_user, const char* question, int windowed, int borderless);
-// Opens the picture full screen. 1 on success, 0 on failure (the caller exits).
+// Opens the picture full screen, called once by the start-up. 1 on success,
+// 0 on failure (the run then ends with -1).
 int display_open(const char* title, int width, int height);
-// Shows one frame (width x height words 0x00RRGGBB) and handles the window's
-// messages; the mouse, button and wheel values change only inside this call.
-// Called once per frame by every loop. 1 when the call completed.
+// Shows one frame (width x height words 0x00RRGGBB), paced to the display.
+// Called by the host's loop once for each step that leaves a frame. 1 when
+// the call completed.
 // kept_rows: null, or one byte per row, 1 where the row is as it was in the
 // previous call's pixels; the host need not look at those rows again.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows);
+// What the host recorded from its window's messages before the step; the
+// values stay fixed during a step. Read where a frame reads them.
 int display_mouse_x();  // picture coordinates
 int display_mouse_y();
 int display_mouse_left();  // 1 while the left button is down
 int display_wheel();       // +1 per step away from the user, -1 per step towards
-// Called once at the very end, after the music has stopped.
+// Called once by the shutdown, at the very end, after the music has stopped.
 void display_close();
 
 // --- Audio output: streams of interleaved signed 16-bit frames, pulled -----
 // A sound source: writes `frames` interleaved signed 16-bit frames into `samples`.
 // The host calls it whenever its output needs sound (the SDL host: on its audio
 // thread; the browser host: from its audio pump on the program's thread; the
-// scripted host: as its clock runs). Never two calls at once for one stream.
+// scripted host: as its clock runs). Opened, paused, resumed and closed by the
+// SID replay and the XM player. Never two calls at once for one stream.
 using AudioFill = void (*)(void* source, int16_t* samples, int frames);
 // Opens a stream, paused; returns its id (> 0), or 0 without a device.
 int audio_open(int rate, int channels, AudioFill fill, void* source);

@@ -1,5 +1,5 @@
 // The SDL2 host: the full-screen picture, the window's messages, keys, clock,
-// sleep, termination signals and the message box.
+// pauses, termination signals and the message box. Its loop is sdl_loop.cpp.
 #include <SDL.h>
 
 #include <atomic>
@@ -18,6 +18,7 @@
 #include "display/even_scaling.h"
 #include "display/host_input.h"
 #include "display/row_converters.h"
+#include "display/sdl_host.h"
 #include "display/software_renderer.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -449,8 +450,6 @@ uint16_t platform_key_state(int key) {
     return switch_query(display.keys[code]);
 }
 
-void platform_sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
-
 bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
@@ -513,9 +512,14 @@ int display_open(const char* title, int width, int height) {
     return 1;
 }
 
+void sdl_handle_events() {
+    if (display.window) pump_events();
+}
+
+void sdl_pause_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
 // 0 when the frame was not written: a failed lock or update.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
-    pump_events();
     if (!display.window) return 0;
     pace_frames();  // dropped frames too: they still keep the loops from spinning
     if (!display.active) {

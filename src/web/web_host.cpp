@@ -2,8 +2,8 @@
 // from the page's events, the clock from performance.now, and the pace of the
 // browser's animation frames. Everything runs on the page's one thread: the
 // page's events are handled while the program waits (inside display_present
-// and platform_sleep_ms), queued, and applied at the next present, so the
-// input the program sees changes only inside the present, as on the SDL host.
+// and web_pause_ms), queued, and applied before the next step, so the input
+// the program sees changes only between steps, as on the SDL host.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,6 +13,7 @@
 #include "display/host_input.h"
 #include "display/row_converters.h"
 #include "web/web_audio.h"
+#include "web/web_host.h"
 
 namespace {
 
@@ -239,7 +240,11 @@ uint16_t platform_key_state(int key) {
     return switch_query(display.keys[key]);
 }
 
-void platform_sleep_ms(int ms) {
+void web_handle_events() {
+    if (display.open) pump_events();
+}
+
+void web_pause_ms(int ms) {
     web_audio_pump();
     emscripten_sleep(static_cast<unsigned>(ms));
 }
@@ -273,7 +278,6 @@ int display_open(const char*, int width, int height) {
 // the kept rows as they were converted.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!display.open) return 0;
-    pump_events();
     const int w = display.width;
     for (int y = 0; y < display.height; ++y)
         if (!kept_rows || !kept_rows[y]) convert_rgba(pixels + y * w, display.rgba + 4 * y * w, w);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "display/sdl_host.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(SdlDisplay, WheelStepsFollowWholeNotchesInTheirOwnDirection) {
         const int before = display_wheel();
         for (SDL_Event& e : c.events) {
             ASSERT_EQ(SDL_PushEvent(&e), 1);
-            display_present(black.data(), nullptr);  // the wheel changes only while messages are handled
+            sdl_handle_events();  // the wheel changes only while messages are handled
         }
         EXPECT_EQ(display_wheel() - before, c.steps);
     }

@@ -290,7 +290,7 @@ void soak_one_run() {
     soak.last_tune = v->current_tune;
     soak.last_song = v->music.current_song;
     soak.last_mute = 0;
-    const int result = run_veldrane(*v);
+    const int result = scripted::run(*v);
     const int frames = scripted::presented_frames();
     if (result != (p.display_fails ? -1 : 0)) fail(frames, "the run ended with " + std::to_string(result));
     if (scripted::display_is_open()) fail(frames, "the display is still open after the run");

@@ -20,6 +20,7 @@
 #include "app/veldrane.h"
 #include "content/issue_content.h"
 #include "display/row_converters.h"
+#include "display/sdl_host.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     std::thread input(run_storm);
     const auto start = Clock::now();
     auto v = std::make_unique<Veldrane>();
-    const int result = run_veldrane(*v);
+    const int result = run_on_sdl_host(*v);
     const double seconds = since(start);
     storm.program_ended = true;
     input.join();

@@ -153,6 +153,16 @@ bool display_is_open() { return machine.open; }
 bool pointer_hidden() { return machine.pointer_hidden; }
 int sleeps_ms() { return machine.slept; }
 
+void present_frame(const uint32_t* pixels, const uint8_t* kept_rows) {
+    display_present(pixels, kept_rows);
+    apply_frame_events(machine.presents);
+}
+
+void pause_ms(int ms) {
+    machine.slept += ms;
+    advance(ms / 1000.0);
+}
+
 StreamRecord stream(int id) {
     const Stream* s = stream_of(id);
     return s ? s->record : StreamRecord{};
@@ -169,11 +179,6 @@ uint16_t platform_key_state(int key) {
     const uint16_t word = static_cast<uint16_t>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
     pressed = false;
     return word;
-}
-
-void platform_sleep_ms(int ms) {
-    machine.slept += ms;
-    advance(ms / 1000.0);
 }
 
 bool platform_termination_requested() { return machine.terminated; }
@@ -233,8 +238,7 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     machine.last_frame.resize(800 * 600);
     std::memcpy(machine.last_frame.data(), pixels, 800 * 600 * sizeof(uint32_t));
     if (machine.inspector) machine.inspector(frame, pixels);
-    apply_frame_events(frame);
-    advance(machine.present_seconds);
+    advance(machine.present_seconds);  // a present waits for the display
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The scripted host for tests: a clock that advances by what it is told and
-// by the sleeps it sees, keys, mouse and wheel scripted per presented frame,
+// The scripted host for tests: it steps the program as the real hosts do
+// (step, present, the frame's events, pause), with a clock that advances by
+// what it is told, by each present and by the pauses; keys, mouse and wheel
+// scripted per presented frame,
 // every presented frame shown to an optional inspector, and an audio output
 // that pulls sound from its sources as the clock advances, keeping a device
 // buffer of produced, not yet heard frames like a sound card.
@@ -9,15 +11,20 @@
 #include <string>
 #include <vector>
 
+struct StepResult;
+struct Transition;
+struct Veldrane;
+enum class Phase : int;
+
 namespace scripted {
 
 // Back to a fresh machine: clock at 1000 s, nothing held, display working,
 // audio available, no script.
 void reset();
 
-// Events happen inside a present, like window messages: an event for frame n
-// takes effect during the n-th call of display_present (counting from 1);
-// frame 0 means during display_open.
+// Events happen between two steps, like window messages a host handles: an
+// event for frame n takes effect right after the n-th present (counting from
+// 1); frame 0 means during display_open.
 void key_down(int frame, int key);
 void key_up(int frame, int key);
 void tap_key(int frame, int key);  // down at frame, up at frame + 1
@@ -40,6 +47,24 @@ void request_termination();
 // the SDL host gives it.
 void set_work_on_thread(bool on_thread);
 
+// The host's loop: steps the program until its run ends; the exit code.
+int run(Veldrane& v);
+int run();  // on a fresh state
+// One turn of that loop: the step, the present of its frame, that frame's
+// events, the pause it asked for.
+StepResult step(Veldrane& v);
+// Steps until a frame of the phase has been presented, then runs what that
+// frame does after its present: one whole intro or reader frame (a reader
+// frame with its page change, if it asks for one).
+StepResult frame_of(Veldrane& v, Phase phase);
+// A wipe or flashes on their own, as the run steps them: 1 ms after each frame.
+void run_transition(Veldrane& v, Transition& t);
+// For tests that drive parts of a frame themselves: a present of these
+// pixels and the events that follow it, as a turn of the loop gives them.
+void present_frame(const uint32_t* pixels, const uint8_t* kept_rows = nullptr);
+// A pause of the host's loop: the clock and the sound go on.
+void pause_ms(int ms);
+
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present
 int false_kept_rows();                      // rows said to be kept that differ from the previous present
@@ -52,7 +77,7 @@ void on_present(std::function<void(int frame, const uint32_t* pixels)> inspector
 const std::vector<std::string>& message_boxes();  // "caption: text"
 bool display_is_open();
 bool pointer_hidden();
-int sleeps_ms();  // total milliseconds slept
+int sleeps_ms();  // total milliseconds paused
 
 // Audio: what the sources produced and what has been heard so far.
 struct StreamRecord {

@@ -1,3 +1,0 @@
-#include "app/veldrane.h"
-
-int main() { return run_veldrane(); }

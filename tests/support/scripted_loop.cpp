@@ -1,0 +1,46 @@
+// The scripted host's loop, apart from the seam it implements: it steps the
+// program, so it links before the program's floors, the seam after them.
+#include "app/veldrane.h"
+#include "base/program.h"
+#include "support/scripted_platform.h"
+
+namespace scripted {
+
+StepResult step(Veldrane& v) {
+    const StepResult r = veldrane_step(v);
+    if (r.frame) present_frame(r.frame, r.kept_rows);
+    if (!r.ended) pause_ms(r.pause_ms);
+    return r;
+}
+
+int run(Veldrane& v) {
+    for (;;) {
+        const StepResult r = step(v);
+        if (r.ended) return r.exit_code;
+    }
+}
+
+int run() {
+    Veldrane* v = veldrane_create();
+    const int code = run(*v);
+    veldrane_destroy(v);
+    return code;
+}
+
+StepResult frame_of(Veldrane& v, Phase phase) {
+    StepResult r;
+    do r = step(v);
+    while (!r.ended && !(r.frame && v.run.shown_by == phase));
+    end_shown_frame(v);
+    return r;
+}
+
+void run_transition(Veldrane& v, Transition& t) {
+    while (transition_frame(v, t)) {
+        present_frame(v.fb.pixels);
+        pause_ms(1);
+        end_transition_frame(v, t);
+    }
+}
+
+}  // namespace scripted
