@@ -80,8 +80,8 @@ TEST_F(Run, IntroStartsAfterTheOpeningFlashes) {
 }
 
 // With the SID emulation's set-up on a thread of its own, as on the SDL host:
-// the first tune plays, and a run that cannot open its display still waits
-// for the set-up before its state goes away.
+// the first tune plays, and a run that cannot open its display ends at once,
+// its host waiting for the set-up only before it frees the state.
 TEST_F(Run, SidSetUpBesideTheStartIsReadyForTheFirstTune) {
     scripted::set_work_on_thread(true);
     bool sid_in_intro = false;

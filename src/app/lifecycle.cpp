@@ -79,7 +79,9 @@ bool start_up_step(Veldrane& v, StepResult&) {
     display_set_close_exits(0);
     display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
     if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
-        platform_finish_work();
+        // The run ends at once, without waiting for the SID emulation's
+        // set-up: the host ends the process or finishes the work before it
+        // frees the state.
         v.run.exit_code = -1;
         return go_to(v, Phase::ended);
     }

@@ -22,14 +22,16 @@
 struct Veldrane;
 
 struct StepResult {
-    const uint32_t* frame = nullptr;      // 800 x 600 pixels to present, or null: nothing to show this step
-    const uint8_t* kept_rows = nullptr;   // null, or 1 per row that is as in the frame presented before
-    int pause_ms = 0;                     // the wait after the present (or alone), before the next step
-    bool ended = false;                   // the run is over: nothing more to step
-    int exit_code = 0;                    // 0 at the normal end, -1 when the display could not be opened
+    const uint32_t* frame = nullptr;     // 800 x 600 pixels to present, or null: nothing to show this step
+    const uint8_t* kept_rows = nullptr;  // null, or 1 per row that is as in the frame presented before
+    int pause_ms = 0;                    // the wait after the present (or alone), before the next step
+    bool ended = false;                  // the run is over: nothing more to step
+    int exit_code = 0;                   // 0 at the normal end, -1 when the display could not be opened
 };
 
-// The whole state, allocated once; freed by veldrane_destroy after the end.
+// The whole state, allocated once; freed by veldrane_destroy after the end,
+// once platform_finish_work has returned (a run without a display ends
+// before the start-up work does; a host may instead end the process at once).
 Veldrane* veldrane_create();
 void veldrane_destroy(Veldrane* v);
 StepResult veldrane_step(Veldrane& v);

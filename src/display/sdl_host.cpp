@@ -518,6 +518,11 @@ void sdl_handle_events() {
 
 void sdl_pause_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
+void sdl_end_process_now(int status) {
+    SDL_Quit();
+    std::_Exit(status);
+}
+
 // 0 when the frame was not written: a failed lock or update.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!display.window) return 0;

@@ -10,3 +10,6 @@ int run_on_sdl_host(Veldrane& v);
 // the next step. Nothing before the display is open.
 void sdl_handle_events();
 void sdl_pause_ms(int ms);
+// Ends the process with this status without waiting for the start-up work
+// or freeing anything.
+[[noreturn]] void sdl_end_process_now(int status);

@@ -1,6 +1,7 @@
 // The scripted host's loop, apart from the seam it implements: it steps the
 // program, so it links before the program's floors, the seam after them.
 #include "app/veldrane.h"
+#include "base/platform.h"
 #include "base/program.h"
 #include "support/scripted_platform.h"
 
@@ -23,6 +24,7 @@ int run(Veldrane& v) {
 int run() {
     Veldrane* v = veldrane_create();
     const int code = run(*v);
+    platform_finish_work();  // a run without a display does not wait for it
     veldrane_destroy(v);
     return code;
 }
