@@ -1,5 +1,6 @@
 #pragma once
-// The PNG previews of the art, written with libpng: 8-bit palette pictures
+// The PNG previews of the art and the screenshots, written with libpng:
+// 8-bit palette or true-colour pictures
 // with fixed compression settings and no time chunk, so a preview is
 // byte-identical on every regeneration.
 #include <cstdint>
@@ -11,5 +12,7 @@ namespace art {
 
 // The whole PNG file of an 8-bit palette picture.
 std::vector<uint8_t> encode_png(const IndexedImage& image, const Palette& palette);
+// The whole PNG file of a true-colour picture of 0x00RRGGBB words, row by row.
+std::vector<uint8_t> encode_png_rgb(int width, int height, const uint32_t* pixels);
 
 }  // namespace art

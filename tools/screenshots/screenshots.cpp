@@ -1,0 +1,94 @@
+// veldrane_screenshots: the README's pictures of the reader, drawn by the
+// program's own core as its first reader frame would be, one PNG per skin.
+//
+//   veldrane_screenshots OUT_DIR [--slot N] [--top LINE]
+//
+// writes OUT_DIR/reader_grunge.png and OUT_DIR/reader_carbon.png; --slot and
+// --top show another page or a later part of one (for looking at a page at
+// 1 x), with the name reader_SKIN_slotNN_LINE.png.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/veldrane.h"
+#include "png_writer.h"
+#include "tool_io.h"
+
+namespace {
+
+struct Shot {
+    int slot = 11;  // the page the reader opens on
+    int top = 0;
+    bool named = false;
+};
+
+bool parse(int argc, char** argv, std::string& dir, Shot& shot) {
+    if (argc < 2) return false;
+    dir = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (key == "--slot" && value >= 1 && value <= 20) shot.slot = value;
+        else if (key == "--top" && value >= 0) shot.top = value;
+        else return false;
+        shot.named = true;
+    }
+    return argc % 2 == 0;
+}
+
+// The reader as it stands after the intro: skins converted, the page loaded,
+// MUSIC 1 lit, the mouse resting over the text where it lights nothing.
+void prepare(Veldrane& v, const Shot& shot) {
+    start_up(v);
+    convert_skin_region(v.skins, 0, 0, 799, 599, 0, 0);
+    v.buttons.button_selected[BUTTON_MUSIC_1] = 1;
+    if (shot.slot != 11) {
+        v.content.menu.menu_selected[11] = 0;
+        v.content.menu.menu_selected[shot.slot] = 1;
+        load_page(v.page, v.content.tables, shot.slot);
+    }
+    v.page.top_line = std::max(0, std::min(shot.top, v.page.line_count - VISIBLE_LINES));
+    v.input.mouse_x = 700;
+    v.input.mouse_y = 330;
+}
+
+std::string file_name(const std::string& skin, const Shot& shot) {
+    if (!shot.named) return "reader_" + skin + ".png";
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "_slot%02d_%d.png", shot.slot, shot.top);
+    return "reader_" + skin + tail;
+}
+
+void shoot(const std::string& dir, const Shot& shot) {
+    const std::pair<int, const char*> skins[] = {{1, "grunge"}, {2, "carbon"}};
+    for (const auto& [number, name] : skins) {
+        auto v = std::make_unique<Veldrane>();
+        prepare(*v, shot);
+        v->input.active_skin = number;
+        draw_reader_frame(*v);
+        draw_reader_frame(*v);  // a short page rests 5 pixels down from the second frame on
+        const std::vector<uint8_t> png = art::encode_png_rgb(SCREEN_WIDTH, SCREEN_HEIGHT, v->fb.pixels);
+        const std::string path = dir + "/" + file_name(name, shot);
+        tool_io::write_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
+        std::printf("%s\n", path.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir;
+    Shot shot;
+    if (!parse(argc, argv, dir, shot)) {
+        std::fprintf(stderr, "usage: veldrane_screenshots OUT_DIR [--slot 1..20] [--top LINE]\n");
+        return 2;
+    }
+    try {
+        shoot(dir, shot);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veldrane_screenshots: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
