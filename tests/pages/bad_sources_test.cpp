@@ -44,6 +44,9 @@ const BadSource bad_sources[] = {
     {"page--band_clash.txt",
      "page--band_clash.txt:1:10: error: colour 13 (yellow) vanishes into band 5 (yellow): "
      "contrast 1.0:1, at least 3:1 is needed; legible on band 5: colours 11, 12, 31"},
+    {"page--band_on_table.txt",
+     "page--band_on_table.txt:1:5: error: band 4 (blue) runs through the column lines of a table row ('║') and "
+     "strikes the row out; mark the row by its colours or a sign in it instead"},
     {"page--false_claim.txt",
      "page--false_claim.txt:1:15: error: the page claims 'month.groups=4' (\"four groups\"): "
      "the world says month.groups = 3"},

@@ -117,7 +117,10 @@ std::vector<ChartLine> read_chart(int slot) {
     for (const PageLineData& l : page(slot)) {
         const auto c = cells(l.text);
         if (c.size() != 7 || c[1].empty() || c[1].back() != '.') continue;
-        rows.push_back({std::stoi(c[1]), c[2], std::stoi(c[3]), std::stoi(c[4]), c[5]});
+        // The leader's rank carries a mark ("» 1.") instead of a band.
+        const std::size_t digits = c[1].find_first_of("0123456789");
+        if (digits == std::string::npos) continue;
+        rows.push_back({std::stoi(c[1].substr(digits)), c[2], std::stoi(c[3]), std::stoi(c[4]), c[5]});
     }
     return rows;
 }
@@ -209,6 +212,23 @@ TEST(Issue, ReleaseListBoxTotalsAreTheSumsOfTheirRows) {
     ASSERT_FALSE(sums.year.empty());
     for (const auto& [group, total] : sums.box_total) EXPECT_EQ(total, sums.year.at(group).points) << group;
     EXPECT_EQ(sums.box_total.size(), sums.year.size());
+}
+
+TEST(Issue, ChartLeadersAreMarkedInTheirRowNotStruckByABand) {
+    // A band through a chart row's column lines reads as the row struck out:
+    // every table row is a plain line, and only the leader's rank carries the mark.
+    for (int slot : {1, 5, 8}) {
+        int marked = 0, rows = 0;
+        for (const PageLineData& l : page(slot)) {
+            if (l.text.find('\xB3') == std::string::npos) continue;  // a table row holds │
+            ++rows;
+            EXPECT_EQ(l.line_code, '0') << "slot " << slot << ": " << l.text;
+            if (l.text.find("\xAF 1. ") != std::string::npos) ++marked;  // » 1.
+            else EXPECT_EQ(l.text.find('\xAF'), std::string::npos) << "slot " << slot << ": " << l.text;
+        }
+        EXPECT_GE(rows, 20) << "slot " << slot;
+        EXPECT_EQ(marked, 1) << "slot " << slot;
+    }
 }
 
 TEST(Issue, MonthlyChartTotalsEqualTheReleaseLists) {

@@ -21,13 +21,18 @@ struct BandCase {
 
 TEST(Legibility, BandLinesNeedAnInkThatContrastsWithTheirBand) {
     const BandCase cases[] = {
-        {"{=4}   {c13:HEADING} {c2 s2:(thin grey)}", 0, ""},
+        {"{=4}   {c13:HEADING} {c2:(heavy grey)}", 0, ""},
+        // The thin style's one-pixel strokes vanish into the band's three rows.
+        {"{=4}   {c13:HEADING} {c2 s2:(thin grey)}", 29, "a band line's letters are heavy (style 1)"},
         {"{=5}{c13:1. LEADER}", 10, "colour 13 (yellow) vanishes into band 5 (yellow)"},
         {"{=2}{c13:gold} on red", 0, ""},
         {"{=2}{c22:orange} on red", 10, "colour 22 (orange) vanishes into band 2 (red)"},
-        {"{=7}{c1:\"A letter\"}  {c3 s2:from} {c1:Zerrot}", 29, "legible on band 7: colours 1"},
-        // Frames and blocks may cross any band; letters on the rainbow may not.
-        {"{=8}{c31:█▀▄ ║ ░▒▓}", 0, ""},
+        {"{=7}{c1:\"A letter\"}  {c3:from} {c1:Zerrot}", 26, "legible on band 7: colours 1"},
+        // Rules, blocks and shades may cross any band; letters on the rainbow may not.
+        {"{=8}{c31:█▀▄ ═ ─ ░▒▓}", 0, ""},
+        // A band through a table row's column lines strikes the row out.
+        {"{=4}║{c13: 1. LEADER }│", 5, "runs through the column lines of a table row ('║')"},
+        {"{=2}   {c1:total} ┼──", 19, "('┼')"},
         {"{=8}  {c1:A}", 11, "band 8 carries no letters"},
         {"{=0}{c31:black on a plain line}", 0, ""},
     };

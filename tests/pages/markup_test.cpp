@@ -71,7 +71,7 @@ TEST(Markup, GoodPageBecomesTheTablesForm) {
 
     const PageLineData& l1 = page.lines[1];
     EXPECT_EQ(l1.text, "HEADING and thin sky text");
-    EXPECT_EQ(l1.line_code, '4');
+    EXPECT_EQ(l1.line_code, '0');
     EXPECT_EQ(l1.colours.substr(0, 25), "DDDDDDD1111111111PPP11111");
     EXPECT_EQ(l1.styles.substr(0, 25), "1111111111112222222222222");
     EXPECT_EQ(l1.colours.size(), 80u);
@@ -79,6 +79,7 @@ TEST(Markup, GoodPageBecomesTheTablesForm) {
 
     EXPECT_EQ(page.lines[2].text, "{braces} and \\ backslash");
     EXPECT_EQ(page.lines[3].text, "Box \xC9\xCD\xBB \x82 \xDB");
+    EXPECT_EQ(page.lines[3].line_code, '4');
 }
 
 TEST(Markup, ColourCodesUseTheTablesAlphabet) {

@@ -8,7 +8,6 @@
 
 #include "charts.h"
 #include "claims.h"
-#include "legibility.h"
 
 namespace {
 
@@ -107,9 +106,6 @@ std::vector<int> parse_colour_list(const std::string& s) {
 
 // ---------------------------------------------------------------- shared looks
 
-// The band behind the leader's row of a chart.
-constexpr int leader_band = 4;
-
 int movement_colour(const std::string& m) {
     if (m == "NEW") return 19;
     if (m == "=") return 3;
@@ -183,18 +179,17 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
         if (every > 0 && i > 0 && i % every == 0) out.push_back(rule("╟", "┼", "╢", "─"));
         const int style = row.rank <= 10 ? 1 : 2;
         const std::string move = movement_text(row);
-        // The leader stands on a blue band; a colour that would vanish into it
-        // is drawn white there.
-        const int band = row.rank == 1 ? leader_band : 0;
-        auto ink = [&](int colour) { return band_contrast(band, colour) >= min_band_contrast ? colour : 1; };
+        // The leader's row is told by a mark before its rank and gold figures;
+        // a band would run through the row's column lines and strike it out.
+        const bool leader = row.rank == 1;
+        const std::string rank = (leader ? "» " : "") + std::to_string(row.rank) + ". ";
         Line l;
         l.space(indent).add("║", frame, 2);
-        l.add(right(std::to_string(row.rank) + ". ", w_rank), ink(row.rank <= 10 ? 22 : 24), style).add("│", frame, 2);
-        l.add(left(" " + row.group, w_name), ink(rank_colour(row.rank)), style).add("│", frame, 2);
-        l.add(right(std::to_string(row.points) + " ", w_points), ink(16), style).add("│", frame, 2);
-        l.add(right(std::to_string(row.releases) + " ", w_rel), ink(3), style).add("│", frame, 2);
-        l.add(right(move + " ", w_move), ink(movement_colour(move)), style).add("║", frame, 2);
-        l.code = static_cast<char>('0' + band);
+        l.add(right(rank, w_rank), leader ? 13 : row.rank <= 10 ? 22 : 24, style).add("│", frame, 2);
+        l.add(left(" " + row.group, w_name), rank_colour(row.rank), style).add("│", frame, 2);
+        l.add(right(std::to_string(row.points) + " ", w_points), leader ? 13 : 16, style).add("│", frame, 2);
+        l.add(right(std::to_string(row.releases) + " ", w_rel), leader ? 1 : 3, style).add("│", frame, 2);
+        l.add(right(move + " ", w_move), movement_colour(move), style).add("║", frame, 2);
         out.push_back(l.str());
     }
     out.push_back(rule("╚", "╧", "╝", "═"));

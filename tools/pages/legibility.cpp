@@ -92,8 +92,37 @@ double band_contrast(int line_code, int colour_number) {
     return std::min(contrast(ink, band_rows[line_code][0]), contrast(ink, band_rows[line_code][1]));
 }
 
+bool is_box_vertical(unsigned char byte) {
+    switch (byte) {
+    case 179:
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+    case 186:
+    case 195:
+    case 197:
+    case 198:
+    case 199:
+    case 204:
+    case 206:
+    case 215:
+    case 216: return true;
+    default: return false;
+    }
+}
+
+// Spaces and the shade, box and block characters (176..223) are not letters.
+bool is_letter_on_band(int line_code, unsigned char byte) {
+    return line_code >= 1 && line_code <= 8 && byte != ' ' && (byte < 176 || byte > 223);
+}
+
+bool style_holds_on_band(int line_code, unsigned char byte, int style_number) {
+    return !is_letter_on_band(line_code, byte) || style_number == 1;
+}
+
 bool legible_on_band(int line_code, unsigned char byte, int colour_number) {
-    if (line_code < 1 || line_code > 8 || byte == ' ' || (byte >= 176 && byte <= 223)) return true;
+    if (!is_letter_on_band(line_code, byte)) return true;
     return band_contrast(line_code, colour_number) >= min_band_contrast;
 }
 
@@ -112,4 +141,15 @@ std::string band_clash_message(int line_code, int colour_number) {
     return head + (legible.empty()
                        ? "band " + std::to_string(line_code) + " carries no letters (put them on a line of their own)"
                        : "legible on band " + std::to_string(line_code) + ": colours " + legible);
+}
+
+std::string band_on_table_message(int line_code, const std::string& utf8_character) {
+    return "band " + std::to_string(line_code) + " (" + band_names[line_code] +
+           ") runs through the column lines of a table row ('" + utf8_character +
+           "') and strikes the row out; mark the row by its colours or a sign in it instead";
+}
+
+std::string thin_on_band_message(int line_code) {
+    return "thin letters lose their strokes in band " + std::to_string(line_code) + " (" + band_names[line_code] +
+           "); a band line's letters are heavy (style 1)";
 }

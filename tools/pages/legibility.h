@@ -24,6 +24,20 @@ double band_contrast(int line_code, int colour_number);
 // line code 0 has no band and everything is legible on it.
 bool legible_on_band(int line_code, unsigned char byte, int colour_number);
 
+// True for the box-drawing characters whose vertical stroke runs the whole
+// height of the cell (code page 437 │ ┤ ╡ ╢ ╣ ║ ├ ┼ ╞ ╟ ╠ ╬ ╫ ╪): the column
+// lines of a table's rows. A band across them strikes the row out.
+bool is_box_vertical(unsigned char byte);
+
+// True when a character of this byte and style keeps its strokes on the band:
+// the thin style's one-pixel strokes are lost in the band's three rows, so a
+// band line's letters are heavy. Frames, blocks and spaces take any style.
+bool style_holds_on_band(int line_code, unsigned char byte, int style_number);
+
 // "colour 13 (yellow) vanishes into band 5 (yellow): contrast 1.0:1, at least
 // 3:1 is needed; legible on band 5: colours 11, 12, 31"
 std::string band_clash_message(int line_code, int colour_number);
+// "band 4 runs through the column lines of a table row ('║'): ..."
+std::string band_on_table_message(int line_code, const std::string& utf8_character);
+// "thin letters lose their strokes on band 7: ..."
+std::string thin_on_band_message(int line_code);

@@ -320,9 +320,14 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
                     "the text is " + std::to_string(cells.size()) + " characters wide; the text area shows 80");
 
     const int band = line_code ? line_code - '0' : 0;
-    for (std::size_t k = 0; k < cells.size(); ++k)
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (band != 0 && is_box_vertical(cells[k].byte))
+            return fail(cell_columns[k], band_on_table_message(band, utf8_of(cp437_to_unicode(cells[k].byte))));
         if (!legible_on_band(band, cells[k].byte, cells[k].colour))
             return fail(cell_columns[k], band_clash_message(band, cells[k].colour));
+        if (!style_holds_on_band(band, cells[k].byte, cells[k].style))
+            return fail(cell_columns[k], thin_on_band_message(band));
+    }
 
     out.text.clear();
     out.colours.assign(text_columns, '1');
