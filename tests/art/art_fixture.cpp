@@ -23,7 +23,13 @@ const art::GlyphSource& mini_font() {
         art::load_glyph_source(source_dir() + "/mini_font.txt", art::MINI_W, art::MINI_H);
     return font;
 }
-art::SkinFonts skin_fonts() { return art::SkinFonts{&reader_font(), &intro_font(), &mini_font()}; }
+const art::GlyphSource& label_font() {
+    static const art::GlyphSource font =
+        art::load_glyph_source(source_dir() + "/label_font.txt", art::LABEL_W, art::LABEL_H);
+    return font;
+}
+
+art::SkinFonts skin_fonts() { return art::SkinFonts{&reader_font(), &intro_font(), &mini_font(), &label_font()}; }
 const art::ArtFiles& generated() {
     static const art::ArtFiles files = art::generate_art(source_dir());
     return files;

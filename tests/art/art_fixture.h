@@ -16,6 +16,7 @@ const art::ReaderFont& reader_font();
 const art::IntroFont& intro_font();
 const art::SkinParams& skin_params();
 const art::GlyphSource& mini_font();
+const art::GlyphSource& label_font();
 art::SkinFonts skin_fonts();
 const art::ArtFiles& generated();
 

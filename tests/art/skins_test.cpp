@@ -225,12 +225,36 @@ TEST(Skins, CaptionsReadOnTheirFacesLitOrNot) {
                         v[ch] = (col[ch] * st.alpha + sum[k][ch] / n * (256 - st.alpha)) / 256;
                     l[k] = luminance(v[0], v[1], v[2]);
                 }
-                // 4.5 : 1 for small text, 3 : 1 where the blend tints the button
-                EXPECT_GE((l[0] + 0.05) / (l[1] + 0.05), st.alpha == 0 ? 4.5 : 3.0)
+                // 4.5 : 1 for small text; Grunge's lit faces, tinted orange or blue
+                // by the blend, 3 : 1; Carbon's keep 4.5 : 1 lit as well
+                const double needed = st.alpha == 0 || s == 1 ? 4.5 : 3.0;
+                EXPECT_GE((l[0] + 0.05) / (l[1] + 0.05), needed)
                     << CAPTIONS[i] << " " << st.what << " in skin " << s + 1;
             }
         }
     }
+}
+
+TEST(Skins, CarbonLabelsStandOnBlackGlass) {
+    // SECTIONS, CONTROL and SOUNDTRACK in the 7-pixel label font: the pixels
+    // that painting them changes are their plates and their letters, and the
+    // letters stand out at 4.5 : 1 against the brightest pixel of the plate.
+    art::SkinParams blank = skin_params();
+    for (const char* key : {"carbon.label_left", "carbon.label_right", "carbon.label_music"})
+        blank.values[key].text.clear();
+    const art::Canvas with = art::paint_carbon(skin_params(), skin_fonts());
+    const art::Canvas without = art::paint_carbon(blank, skin_fonts());
+    const art::Rgb ink = art::param_rgb(skin_params(), "carbon.caption");
+    int letters = 0;
+    double plate_most = 0;
+    for (std::size_t i = 0; i < with.px.size(); ++i) {
+        const art::Rgb &a = with.px[i], &b = without.px[i];
+        if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+        if (a.r == ink.r && a.g == ink.g && a.b == ink.b) ++letters;
+        else plate_most = std::max(plate_most, luminance(a.r, a.g, a.b));
+    }
+    EXPECT_GT(letters, 3 * 60);  // four labels of 7 to 10 letters
+    EXPECT_GE((luminance(ink.r, ink.g, ink.b) + 0.05) / (plate_most + 0.05), 4.5);
 }
 
 TEST(Skins, CarbonCarriesTheBannerAtTheTop) {

@@ -49,6 +49,7 @@ ArtFiles generate_art(const std::string& source_dir) {
     ReaderFont reader = build_reader_font(load_glyph_source(source_dir + "/reader_font.txt", CELL_W, CELL_H));
     IntroFont intro = build_intro_font(load_glyph_source(source_dir + "/intro_font.txt", INTRO_DESIGN, INTRO_DESIGN));
     GlyphSource mini_src = load_glyph_source(source_dir + "/mini_font.txt", MINI_W, MINI_H);
+    GlyphSource label_src = load_glyph_source(source_dir + "/label_font.txt", LABEL_W, LABEL_H);
     SkinParams params = load_skin_params(source_dir + "/skins.txt");
 
     files["font_image.bin"] = reader.image.pixels;
@@ -56,7 +57,7 @@ ArtFiles generate_art(const std::string& source_dir) {
     files["intro_font.bin"] = intro.image.pixels;
     files["intro_font_palette.bin"] = palette_bytes(intro.palette);
 
-    SkinFonts fonts{&reader, &intro, &mini_src};
+    SkinFonts fonts{&reader, &intro, &mini_src, &label_src};
     for (int skin = 1; skin <= 2; ++skin) {
         Skin s = reduce_skin(skin == 1 ? paint_grunge(params, fonts) : paint_carbon(params, fonts));
         std::vector<uint8_t> bytes = palette_bytes(s.palette);

@@ -96,12 +96,22 @@ void button_face(Canvas& c, const CarbonLook& k, const SkinFonts& f, const Butto
         draw_reader_text(c, *f.reader, b.caption, tx + 1, ty + 1, TextLook{{0, 0, 0}, 1, 8, 5});
         draw_reader_text(c, *f.reader, b.caption, tx, ty, look);
     } else {
-        int tw = mini_text_width(*f.mini, b.caption);
-        check_caption_fits(b, tw + 1, MINI_H + 1, 3, 1);
-        int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - MINI_H) / 2;
-        draw_mini_text(c, *f.mini, b.caption, tx + 1, ty + 1, {0, 0, 0});
-        draw_mini_text(c, *f.mini, b.caption, tx, ty, k.caption);
+        // A face 8 pixels high holds the 7-pixel label font between one-pixel
+        // margins, with no room for a shadow: the caption's own contrast carries it.
+        int tw = mini_text_width(*f.label, b.caption);
+        check_caption_fits(b, tw, LABEL_H, 3, 1);
+        int tx = b.x + (b.w + 1 - tw) / 2, ty = b.y + (b.h + 1 - LABEL_H) / 2;
+        draw_mini_text(c, *f.label, b.caption, tx, ty, k.caption);
     }
+}
+
+// A label in the label font on black glass two pixels wider on each side and
+// one pixel taller above and below; an empty label leaves the weave as it is.
+void label_plate(Canvas& c, const CarbonLook& k, const GlyphSource& font, const std::string& text, int x, int y) {
+    if (text.empty()) return;
+    const int w = mini_text_width(font, text);
+    glass(c, k, x - 2, y - 1, x + w + 1, y + LABEL_H);
+    draw_mini_text(c, font, text, x, y, k.caption);
 }
 
 // The name in the intro font: chrome that turns at its middle, a dark outline
@@ -174,14 +184,14 @@ Canvas paint_carbon(const SkinParams& p, const SkinFonts& f) {
     chrome_rim(c, 780, 195, 796, 575, 1);
     for (int y = 197; y <= 573; ++y) px_at(c, 788, y) = mix(px_at(c, 788, y), k.accent, 60);
     for (const ButtonFace& b : skin_buttons(p, "carbon")) button_face(c, k, f, b);
-    // labels over the button groups
-    Rgb label = shade(k.caption, -70);
-    draw_mini_text(c, *f.mini, param_text(p, "carbon.label_left"), 26, 41, label);
+    // labels over the button groups, each on a strip of black glass: the weave
+    // behind them is too busy for letters 7 pixels high
+    label_plate(c, k, *f.label, param_text(p, "carbon.label_left"), 26, 40);
     std::string right = param_text(p, "carbon.label_right");
-    draw_mini_text(c, *f.mini, right, 775 - mini_text_width(*f.mini, right), 41, label);
+    label_plate(c, k, *f.label, right, 775 - mini_text_width(*f.label, right), 40);
     std::string music = param_text(p, "carbon.label_music");
-    draw_mini_text(c, *f.mini, music, 71 - mini_text_width(*f.mini, music) / 2, 127, label);
-    draw_mini_text(c, *f.mini, music, 723 - mini_text_width(*f.mini, music) / 2, 127, label);
+    label_plate(c, k, *f.label, music, 71 - mini_text_width(*f.label, music) / 2, 127);
+    label_plate(c, k, *f.label, music, 723 - mini_text_width(*f.label, music) / 2, 127);
     // small print
     std::string foot = param_text(p, "carbon.footer");
     draw_mini_text(c, *f.mini, foot, 24, 589, shade(k.caption, -60));

@@ -107,11 +107,10 @@ void draw_mini_text(Canvas& c, const GlyphSource& mini, const std::string& text,
             x += 3;
             continue;
         }
-        for (int r = 0; r < MINI_H; ++r)
-            for (int col = 0; col < MINI_W; ++col)
-                if (pixel_value(g->rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)]) != 0 &&
-                    inside(c, x + col, y + r))
-                    px_at(c, x + col, y + r) = ink;
+        for (std::size_t r = 0; r < g->rows.size(); ++r)
+            for (std::size_t col = 0; col < g->rows[r].size(); ++col)
+                if (pixel_value(g->rows[r][col]) != 0 && inside(c, x + static_cast<int>(col), y + static_cast<int>(r)))
+                    px_at(c, x + static_cast<int>(col), y + static_cast<int>(r)) = ink;
         x += mini_width(*g) + 1;
     }
 }

@@ -16,11 +16,14 @@ constexpr int SKIN_W = 800;
 constexpr int SKIN_H = 600;
 constexpr int MINI_W = 5;  // mini font design cell
 constexpr int MINI_H = 5;
+constexpr int LABEL_W = 5;  // label font design cell: Carbon's small captions
+constexpr int LABEL_H = 7;
 
 struct SkinFonts {
     const ReaderFont* reader;
     const IntroFont* intro;
     const GlyphSource* mini;
+    const GlyphSource* label;
 };
 
 struct Skin {
@@ -54,6 +57,9 @@ struct TextLook {
 int reader_text_width(const ReaderFont& font, const std::string& text, const TextLook& look);
 // Draws the text with its first inked column at x and the top of the cells at y.
 void draw_reader_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look);
+// Text in a font of whole-pixel designs (the mini and the label font): each
+// glyph as wide as its ink, one pixel apart, a space or an unknown character
+// 2 pixels.
 int mini_text_width(const GlyphSource& mini, const std::string& text);
 void draw_mini_text(Canvas& c, const GlyphSource& mini, const std::string& text, int x, int y, Rgb ink);
 
