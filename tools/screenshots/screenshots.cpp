@@ -3,7 +3,8 @@
 //
 //   veldrane_screenshots OUT_DIR [--slot N] [--top LINE]
 //
-// writes OUT_DIR/reader_grunge.png and OUT_DIR/reader_carbon.png; --slot and
+// writes OUT_DIR/reader_grunge.png, OUT_DIR/reader_carbon.png and
+// OUT_DIR/intro.png (the intro as the scroller stops on its welcome); --slot and
 // --top show another page or a later part of one (for looking at a page at
 // 1 x), with the name reader_SKIN_slotNN_LINE.png.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/veldrane.h"
+#include "base/assets.h"
 #include "png_writer.h"
 #include "tool_io.h"
 
@@ -60,6 +62,32 @@ std::string file_name(const std::string& skin, const Shot& shot) {
     return "reader_" + skin + tail;
 }
 
+void write_png(const std::string& path, const Framebuffer& fb) {
+    const std::vector<uint8_t> png = art::encode_png_rgb(SCREEN_WIDTH, SCREEN_HEIGHT, fb.pixels);
+    tool_io::write_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
+    std::printf("%s\n", path.c_str());
+}
+
+// An intro frame 2 s in, drawn in the intro frame's order, with the scroller
+// standing at its first pause marker, where "** WELCOME **" stands centred.
+void shoot_intro(const std::string& dir) {
+    auto v = std::make_unique<Veldrane>();
+    start_up(*v);
+    prepare_intro_font(v->intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
+                       asset_intro_font_palette_size);
+    init_star_field(v->intro.stars, v->random);
+    const std::string& text = v->content.texts.intro_scroll_text;
+    v->intro.scroller.scroll_index = static_cast<int>(text.find('a')) + 1;
+    v->intro.scroller.scroll_pause_until = 1.0;  // the clock stands at 0: the scroller holds still
+    const double phase = 2 * 50.0;
+    draw_intro_bars(v->fb, phase, false);
+    update_intro_tables(v->intro.tables, phase);
+    draw_star_field(v->fb, v->intro.stars, 0.0);
+    draw_intro_info(v->fb, v->intro, v->content.texts.intro_info_lines);
+    draw_intro_scroller(v->fb, v->intro, text, 0.0, 0.0);
+    write_png(dir + "/intro.png", v->fb);
+}
+
 void shoot(const std::string& dir, const Shot& shot) {
     const std::pair<int, const char*> skins[] = {{1, "grunge"}, {2, "carbon"}};
     for (const auto& [number, name] : skins) {
@@ -68,11 +96,9 @@ void shoot(const std::string& dir, const Shot& shot) {
         v->input.active_skin = number;
         draw_reader_frame(*v);
         draw_reader_frame(*v);  // a short page rests 5 pixels down from the second frame on
-        const std::vector<uint8_t> png = art::encode_png_rgb(SCREEN_WIDTH, SCREEN_HEIGHT, v->fb.pixels);
-        const std::string path = dir + "/" + file_name(name, shot);
-        tool_io::write_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
-        std::printf("%s\n", path.c_str());
+        write_png(dir + "/" + file_name(name, shot), v->fb);
     }
+    if (!shot.named) shoot_intro(dir);
 }
 
 }  // namespace
