@@ -1,7 +1,8 @@
-// Look-alike letters: every pair of letters of the reader font (both styles)
-// and of the intro font is compared, and no two may be the same picture with
-// some stroke edges moved by half a stroke. A reader at 1 x does not see such
-// a nudge, so "TRY" read "TRV" while the intro's Y ended in V's point.
+// Look-alike letters: every pair of letters and figures of the reader font
+// (both styles) and of the intro font is compared, and no two may be the same
+// picture with some stroke edges moved by half a stroke. A reader at 1 x does
+// not see such a nudge, so "TRY" read "TRV" while the intro's Y ended in V's
+// point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,9 +73,12 @@ Glyph intro_glyph(int code) {
     return g;
 }
 
-std::string letters(bool small_too) {
+// Capitals, figures and, where the font has them, small letters: group names
+// and figures stand side by side ("F12", "27-04-2010").
+std::string letters_and_figures(bool small_too) {
     std::string s;
     for (char c = 'A'; c <= 'Z'; ++c) s += c;
+    for (char c = '0'; c <= '9'; ++c) s += c;
     if (small_too)
         for (char c = 'a'; c <= 'z'; ++c) s += c;
     return s;
@@ -114,17 +118,17 @@ TEST(LetterPairs, TheMeasureTellsANudgeFromAStroke) {
     EXPECT_FALSE(look_alike(wide, from_rows({"....#....", ".#....#.."}), 1));
 }
 
-TEST(LetterPairs, NoTwoLettersOfTheReaderFontLookAlike) {
+TEST(LetterPairs, NoTwoLettersOrFiguresOfTheReaderFontLookAlike) {
     // Half a stroke of the heavy style is one pixel.
     for (int style = 1; style <= 2; ++style)
-        EXPECT_EQ(alike_pairs(letters(true), 1, [&](char c) { return reader_glyph(style, c); }), "")
+        EXPECT_EQ(alike_pairs(letters_and_figures(true), 1, [&](char c) { return reader_glyph(style, c); }), "")
             << "look-alike letters in style " << style;
 }
 
-TEST(LetterPairs, NoTwoLettersOfTheIntroFontLookAlike) {
+TEST(LetterPairs, NoTwoLettersOrFiguresOfTheIntroFontLookAlike) {
     // The intro's strokes are 8 pixels wide; half a stroke is 4. The font
     // has capitals only (the info lines and the scroller upper-case).
-    EXPECT_EQ(alike_pairs(letters(false), 4, intro_glyph), "") << "look-alike letters in the intro font";
+    EXPECT_EQ(alike_pairs(letters_and_figures(false), 4, intro_glyph), "") << "look-alike letters in the intro font";
 }
 
 }  // namespace
