@@ -37,7 +37,7 @@ bool style_holds_on_band(int line_code, unsigned char byte, int style_number);
 // "colour 13 (yellow) vanishes into band 5 (yellow): contrast 1.0:1, at least
 // 3:1 is needed; legible on band 5: colours 11, 12, 31"
 std::string band_clash_message(int line_code, int colour_number);
-// "band 4 runs through the column lines of a table row ('║'): ..."
+// "band 4 (blue) runs through the column lines of a table row ('║') and ..."
 std::string band_on_table_message(int line_code, const std::string& utf8_character);
-// "thin letters lose their strokes on band 7: ..."
+// "thin letters lose their strokes in band 7 (magenta); ..."
 std::string thin_on_band_message(int line_code);
