@@ -448,6 +448,80 @@ def check_words(c, pages, log, groups, issue, month, prev_month, year, alltime, 
     months = (ms.year - start.year) * 12 + ms.month + 1 - start.month
     says(c, pages, 11, "months since issue 1 (%d)" % months, "Forty months ago we said", months == 40)
 
+
+    # Rules: the worked examples are the first release of the month of their kind.
+    month_log = sorted((r for r in log if ms <= r["date"] <= me), key=lambda r: (r["date"], r["line"]))
+    kinds = {
+        "a first release that is not an ISO": lambda r: r["first"] and r["type"] != "ISO",
+        "a first ISO of more than one disc": lambda r: r["first"] and r["type"] == "ISO" and r["discs"] > 1,
+        "a nuked release": lambda r: r["nuked"],
+        "a proper": lambda r: r["proper"] and not r["nuked"],
+        "an internal release": lambda r: r["internal"] and not r["nuked"],
+        # Of a type that can be first: a FIX is never first, so it shows nothing.
+        "a release that was not first": lambda r: not (r["first"] or r["nuked"] or r["proper"] or r["internal"])
+        and "never_first" not in types[r["type"]]["flags"],
+    }
+    lines = [t for t, _ in pages[12]]
+    for kind, fits in kinds.items():
+        r = next(x for x in month_log if fits(x))
+        at = next(i for i, t in enumerate(lines) if t.strip() == "Example: " + kind)
+        head = "%s  %s  \"%s\"  %s" % (r["date"].strftime("%d-%m-%Y"), r["group"], r["title"],
+                                     r["type"] + (" x%d" % r["discs"] if r["discs"] > 1 else ""))
+        total_line = next(t for t in lines[at:] if "points of the release" in t)
+        c.that("slot 12: example of %s is the month's first such release, and scores as the log does" % kind,
+               lines[at + 1].strip() == head and int(total_line.split()[-1]) == r["points"],
+               "%r / %r, world %r %d" % (lines[at + 1].strip(), total_line.strip(), head, r["points"]))
+    # The worked month of ZHERKOTH.
+    z = [r for r in month_log if r["group"] == "ZHERKOTH"]
+    tally = [t.split() for t in lines if re.match(r"\s+\d\d-\d\d-\d{4}  \S", t) and t.rstrip()[-1].isdigit()
+             and len(t.split()) >= 4 and t.split()[-2].lstrip("-").isdigit()]
+    run, mine = 0, []
+    for r in z:
+        run += r["points"]
+        mine.append((r["date"].strftime("%d-%m-%Y"), str(r["points"]), str(run)))
+    c.that("slot 12: the worked month of ZHERKOTH, every release, its points and the running sum",
+           [(t[0], t[-2], t[-1]) for t in tally] == mine, "%d rows against %d" % (len(tally), len(mine)))
+
+    # The tables by type: slot 12 for the month, slot 4 for the year.
+    for slot, a, b in ((12, ms, me), (4, ys, me)):
+        got = {}
+        for t, _ in pages[slot]:
+            m = re.match(r"\s+(ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+(\d+)\s+(\d+)\s+(-?\d+)", t)
+            if m:
+                got[m.group(1)] = tuple(int(x) for x in m.groups()[1:])
+        period = [r for r in log if a <= r["date"] <= b]
+        want = {t: (sum(r["type"] == t for r in period), sum(r["type"] == t and r["nuked"] for r in period),
+                    sum(r["points"] for r in period if r["type"] == t)) for t in types}
+        want["ALL"] = (len(period), sum(r["nuked"] for r in period), sum(r["points"] for r in period))
+        c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
+
+    # The titles of the year (slot 6), as the month's of slot 2.
+    counts = {}
+    for r in sorted(log, key=lambda r: (r["date"], r["line"])):
+        t = counts.setdefault(r["title"], {"n": 0, "groups": set(), "first": (r["date"], r["line"])})
+        t["n"] += 1
+        t["groups"].add(r["group"])
+    top = sorted(counts.items(), key=lambda kv: (-kv[1]["n"], kv[1]["first"]))[:5]
+    table = []
+    for text, _ in pages[6]:
+        m = re.match(r"\s+\d\.\s+(.+?)\s+(\d+) releases\s+(\d+) groups", text)
+        if m:
+            table.append(m.groups())
+    mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
+    c.that("slot 6: the titles of the year, releases and groups of the top five", table == mine,
+           "page %s, world %s" % (table, mine))
+
+    # Letters.
+    trio = [M[g] for g in ("KADREL", "TEILDYN", "SKAELLORA")]
+    says(c, pages, 14, "KADREL, TEILDYN and SKAELLORA: equal points, fewer releases ranked higher",
+         "share %d points from %d, %d and %d releases, and stand %s, %s and %s in that order"
+         % ((trio[0]["points"],) + tuple(r["releases"] for r in trio) + tuple(ordinal(r["rank"]) for r in trio)),
+         len({r["points"] for r in trio}) == 1 and [r["rank"] for r in trio] == sorted(r["rank"] for r in trio))
+    says(c, pages, 14, "BROSTIS: no release this year, second all-time, VRALLEON behind",
+         "Their %d points from earlier years keep them second in the all-time chart, for now: VRALLEON are %d points behind"
+         % (A["BROSTIS"]["points"], A["BROSTIS"]["points"] - A["VRALLEON"]["points"]),
+         "BROSTIS" not in Y and A["BROSTIS"]["rank"] == 2)
+
     # Words the data does not bear out.
     for slot in (7, 9, 13):
         c.that("slot %d: no group called retired (groups.txt knows only 'retired or quiet')" % slot,
