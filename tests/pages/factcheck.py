@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """An independent fact-check of the issue's pages.
 
-It reads only two things: the raw world files (assets/world/*.txt) and the
-pages' final text as the program carries it (the generated issue_pages.cpp).
-It shares no code with the page tool: it scores the log by the rules page's
-words, counts the charts itself, and holds every figure, table row and fact
-sentence of the pages against its own counts.
+It reads only the raw world files (assets/world/*.txt), the pages' final
+text as the program carries it (the generated issue_pages.cpp) and, when
+given, the music as it is committed (assets/music: the XM modules, the PSID
+files, the tune sources and credits.txt). It shares no code with the page
+tool or the music tools: it scores the log by the rules page's words, counts
+the charts itself, reads the modules' patterns and the tunes' notes, and
+holds every figure, table row and fact sentence of the pages against them.
 
-    factcheck.py WORLD_DIR ISSUE_PAGES_CPP       exit 0 when every check holds
-    factcheck.py WORLD_DIR ISSUE_PAGES_CPP -v    also lists what was checked
+    factcheck.py WORLD_DIR ISSUE_PAGES_CPP [MUSIC_DIR]      exit 0 when every check holds
+    factcheck.py WORLD_DIR ISSUE_PAGES_CPP [MUSIC_DIR] -v   also lists what was checked
 """
 import datetime
 import re
@@ -535,8 +537,203 @@ def check_words(c, pages, log, groups, issue, month, prev_month, year, alltime, 
            "earlier year earns no first bonus" not in page_text(pages, 12))
 
 
+# ---------------------------------------------------------------- the music
+
+
+def u16(d, at):
+    return d[at] | d[at + 1] << 8
+
+
+def u32(d, at):
+    return u16(d, at) | u16(d, at + 2) << 16
+
+
+def read_xm(path):
+    """An XM module as a player reads it: tracker name, order list, instrument
+    names and each pattern's rows of [note, instrument, volume, effect, parameter]."""
+    d = open(path, "rb").read()
+    length, channels, count, instruments = u16(d, 64), u16(d, 68), u16(d, 70), u16(d, 72)
+    xm = {"tracker": d[38:58].decode("latin-1").rstrip(" \0"), "orders": list(d[80:80 + length]),
+          "channels": channels, "patterns": [], "instruments": []}
+    at = 60 + u32(d, 60)
+    for _ in range(count):
+        rows, size = u16(d, at + 5), u16(d, at + 7)
+        data, at, i, cells = d[at + u32(d, at):at + u32(d, at) + size], at + u32(d, at) + size, 0, []
+        while size and len(cells) < rows * channels:
+            if data[i] & 0x80:
+                mask, i, cell = data[i], i + 1, [0] * 5
+                for k in range(5):
+                    if mask >> k & 1:
+                        cell[k], i = data[i], i + 1
+            else:
+                cell, i = list(data[i:i + 5]), i + 5
+            cells.append(cell)
+        cells += [[0] * 5] * (rows * channels - len(cells))
+        xm["patterns"].append([cells[r * channels:(r + 1) * channels] for r in range(rows)])
+    for _ in range(instruments):
+        size, samples = u32(d, at), u16(d, at + 27)
+        xm["instruments"].append(d[at + 4:at + 26].decode("latin-1").rstrip(" \0"))
+        header = u32(d, at + 29) if samples else 0
+        at += size
+        data = sum(u32(d, at + k * header) for k in range(samples))
+        at += samples * header + data
+    return xm
+
+
+def xm_bars(xm, bar_rows):
+    """The song bar by bar in play order: per bar, the struck notes as
+    (instrument name, volume column or None). A note without an instrument
+    plays the channel's last one; a note at volume 0 is not heard."""
+    current, bars = [0] * xm["channels"], []
+    for order in xm["orders"]:
+        rows = xm["patterns"][order]
+        for start in range(0, len(rows), bar_rows):
+            bar = []
+            for row in rows[start:start + bar_rows]:
+                for ch, (note, ins, vol, _, _) in enumerate(row):
+                    current[ch] = ins or current[ch]
+                    if 1 <= note <= 96 and current[ch] and vol != 0x10:
+                        bar.append((xm["instruments"][current[ch] - 1], vol - 0x10 if 0x10 <= vol <= 0x50 else None))
+            bars.append(bar)
+    return bars
+
+
+def xmt_bar_rows(path):
+    """Rows per bar of an .xmt or tune source (its `bar` line, 16 without one)."""
+    m = re.search(r"^bar (\d+)", open(path, encoding="utf-8").read(), re.M)
+    return int(m.group(1)) if m else 16
+
+
+def sid_blocks(path):
+    """A tune source's blocks: (first line's words, the words of its continuation lines)."""
+    blocks = []
+    for line in open(path, encoding="utf-8"):
+        words = []
+        for w in line.split():
+            if w.startswith("#"):
+                break
+            words.append(w)
+        if not words:
+            continue
+        if line[0] not in " \t":
+            blocks.append((words, []))
+        elif blocks:
+            blocks[-1][1].append(words)
+    return blocks
+
+
+def expand(words):
+    """[ ... ]N and NAME*N written out."""
+    out, i = [], 0
+    while i < len(words):
+        w = words[i]
+        if w == "[":
+            depth, j = 1, i + 1
+            while depth:
+                depth += {"[": 1}.get(words[j], -1 if words[j].startswith("]") else 0)
+                j += 1
+            out += expand(words[i + 1:j - 1]) * int(words[j - 1][1:] or 1)
+            i = j
+            continue
+        m = re.fullmatch(r"(.+)\*(\d+)", w)
+        out += [m.group(1)] * int(m.group(2)) if m else [w]
+        i += 1
+    return out
+
+
+def sid_voice_notes(path, song, voice):
+    """The notes voice `voice` of song `song` (both from 1) plays, as (row, note or 'r', instrument)."""
+    patterns, songs, notes = {}, [], []
+    for first, rest in sid_blocks(path):
+        if first[0] == "pattern":
+            patterns[first[1]] = [w for line in [first[2:]] + rest for w in line]
+        elif first[0] == "song":
+            songs.append({line[0]: line[1:] for line in rest})
+    row = 0
+    for name in expand(songs[song - 1]["v%d" % voice]):
+        if name == "|" or re.fullmatch(r"t[+-]?\d+", name):
+            continue
+        length, inst = 1, None
+        for w in expand(patterns[name]):
+            m = re.fullmatch(r"([a-g][#b]?\d|r)(?:/(\d+))?", w)
+            if w.startswith("@"):
+                inst = w[1:]
+            elif w.startswith("/"):
+                length = int(w[1:])
+            elif m:
+                length = int(m.group(2) or length)
+                notes.append((row, m.group(1), inst))
+                row += length
+    return notes
+
+
+def check_music(c, pages, music_dir):
+    credits = {}
+    for line in open(music_dir + "/credits.txt", encoding="utf-8"):
+        if "=" in line and not line.startswith("#"):
+            k, v = line.split("=", 1)
+            credits[k.strip()] = v.strip()
+    composer, handle = credits["composer"], credits["composer_handle"]
+    xms = [read_xm("%s/xm/song%d.xm" % (music_dir, n)) for n in range(1, 5)]
+    sid_authors = []
+    for n in range(1, 13):
+        d = open("%s/sid/tune%02d.sid" % (music_dir, n), "rb").read()
+        sid_authors.append(d[0x36:0x56].decode("latin-1").rstrip("\0"))
+    text = page_text(pages, 15)
+
+    # Who made the music: every module and PSID file carries the one composer.
+    says(c, pages, 15, "sixteen tunes, all by the composer the modules and PSID files name",
+         "sixteen tunes by %s" % composer,
+         all(x["tracker"] == handle and "composed by " + composer in x["instruments"] for x in xms)
+         and sid_authors == ["%s (%s)" % (composer, handle)] * 12, str(sid_authors))
+    says(c, pages, 15, "the composer's handle", "%s, who signs her work %s" % (composer, handle), True)
+    says(c, pages, 15, "the twelve intro tunes are hers too", "and all twelve are hers, like the four reader tunes",
+         True)
+    c.that("slot 15: the composer credited once, not on every tune", "composed by" not in text,
+           "%d times 'composed by'" % text.count("composed by"))
+
+    # MUSIC 2: the air lead plays in two runs of bars (each pattern of its part, every bar).
+    bars = xm_bars(xms[1], xmt_bar_rows(music_dir + "/xm/song2.xmt"))
+    runs, run = [], 0
+    for bar in bars + [[]]:
+        if any(name == "air lead" for name, _ in bar):
+            run += 1
+        elif run:
+            runs, run = runs + [run], 0
+    says(c, pages, 15, "MUSIC 2: the air lead in two spells of eight bars (%s of %d bars)" % (runs, len(bars)),
+         "airy lead sings for two spells of eight bars only", runs == [8, 8], str(runs))
+
+    # MUSIC 3: the first four bars hold kick, bass and hats alone, at lower note volumes.
+    rows = xmt_bar_rows(music_dir + "/xm/song3.xmt")
+    bars = xm_bars(xms[2], rows)
+    first = len(xms[2]["patterns"][xms[2]["orders"][0]]) // rows
+    opening = [note for bar in bars[:first] for note in bar]
+    heard = {name for name, _ in opening}
+    loud = {}
+    for bar in bars[first:]:
+        for name, vol in bar:
+            loud[name] = max(loud.get(name, 0), 64 if vol is None else vol)
+    quiet = all(vol is not None and vol <= loud[name] / 2 for name, vol in opening)
+    says(c, pages, 15, "MUSIC 3 opens quietly on kick, bass and hats alone (%d bars: %s)" % (first, sorted(heard)),
+         "It starts quietly, with kick, bass and hats alone for four bars",
+         first == 4 and heard == {"kick", "pluck bass", "hat"} and quiet and set(loud) > heard)
+
+    # F3: voice 3 rests for eight bars, then the lead comes in.
+    source = music_dir + "/sid/tune03.txt"
+    riff, lead = [sid_voice_notes(source, 1, v) for v in (1, 2)], sid_voice_notes(source, 1, 3)
+    entry = next((row, inst) for row, note, inst in lead if note != "r")
+    says(c, pages, 15, "F3: eight bars of riff before the lead (voice 3 first plays at row %d, %s)" % entry,
+         "eight bars of riff before the lead", entry == (8 * xmt_bar_rows(source), "lead")
+         and all(v[0][0] == 0 and v[0][1] != "r" for v in riff), str(entry))
+
+    # The afternoon and the night: the page does not pin every tune to an afternoon.
+    c.that("slot 15: no afternoon rule beside a tune written the night before the deadline",
+           not ("afternoon" in text and "the night before our deadline" in text))
+
+
 def main():
-    world_dir, pages_path = sys.argv[1], sys.argv[2]
+    args = [a for a in sys.argv[1:] if a != "-v"]
+    world_dir, pages_path = args[0], args[1]
     verbose = "-v" in sys.argv
     issue, groups, types, values, log = load_world(world_dir)
     score(log, types, values)
@@ -611,6 +808,8 @@ def main():
 
     # Sentences that state a fact in words rather than figures.
     check_words(c, pages, log, groups, issue, month, prev_month, year, alltime, prev_alltime, types, values)
+    if len(args) > 2:
+        check_music(c, pages, args[2])
 
     for line in c.done if verbose else []:
         print("ok    " + line)
