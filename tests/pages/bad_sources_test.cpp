@@ -28,6 +28,9 @@ const BadSource bad_sources[] = {
     {"issue--bad_date.txt", "issue.txt:5:1: error: bad date '31-02-2010' for month_end (dd-mm-yyyy)"},
     {"releases--zero_discs.txt", "releases.txt:1:39: error: discs: 0 outside 1..9"},
     {"releases--huge_discs.txt", "releases.txt:1:39: error: discs: 99999999999 outside 1..9"},
+    // A proper over a nuke of its own title is good; over the group's own good copy it is a dupe.
+    {"releases--unflagged_dupe.txt",
+     "releases.txt:4:1: error: ALPHA ISO 'Tale One' is a dupe of line 1: a dupe is nuked (flag it 'nuked')"},
     {"facts--nan_level.txt", "facts.txt:2:1: error: xm.1.rms_db: 'nan' is not a number in -200..0"},
     {"facts--wrong_title.txt", "facts.txt:1:1: error: xm.1.title 'Not The Title' is not the title in the credits"},
     {"facts--unknown_key.txt", "facts.txt:1:1: error: unknown key 'xm.5.title' (xm.1..4.FIELD or sid.1..12.FIELD)"},

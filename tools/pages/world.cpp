@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tool_io.h"
 
@@ -417,6 +418,27 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
     return check.ok;
 }
 
+// The rules' dupe: a group putting out a title in a type it already has a good
+// (not nuked) release of. A dupe stays in the log, flagged nuked; a proper counts
+// as a dupe too when the group's own earlier release of it was good, since it
+// replaces nothing of theirs. Read in date order, file order on a day.
+bool check_dupes(const std::string& dir, const World& world, std::vector<Diagnostic>& errors) {
+    FileCheck check{dir + "/releases.txt", errors};
+    std::vector<const Release*> order;
+    for (const Release& r : world.releases) order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [](const Release* a, const Release* b) { return a->date < b->date; });
+    std::map<std::tuple<std::string, std::string, std::string>, const Release*> good;
+    for (const Release* r : order) {
+        if (r->nuked) continue;
+        const auto [it, fresh] = good.insert({{r->group, r->type, r->title}, r});
+        if (fresh) continue;
+        check.bad(r->source_line, 1,
+                  r->group + " " + r->type + " '" + r->title + "' is a dupe of line " +
+                      std::to_string(it->second->source_line) + ": a dupe is nuked (flag it 'nuked')");
+    }
+    return check.ok;
+}
+
 }  // namespace
 
 bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
@@ -424,7 +446,7 @@ bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& e
     ok = load_groups(dir, world, errors) && ok;
     ok = load_rules(dir, world, errors) && ok;
     if (!ok) return false;
-    if (!load_releases(dir, world, errors)) return false;
+    if (!load_releases(dir, world, errors) || !check_dupes(dir, world, errors)) return false;
     score_releases(world);
     return true;
 }

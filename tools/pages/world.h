@@ -73,8 +73,8 @@ struct World {
 
 // Reads issue.txt, groups.txt, rules.txt and releases.txt from dir, checks them
 // (unknown groups and types, bad dates, numbers out of range, titles too wide for
-// the release lists, releases outside the year) and scores the releases. Errors
-// name file, line and column.
+// the release lists, releases outside the year, dupes not flagged nuked) and
+// scores the releases. Errors name file, line and column.
 bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& errors);
 
 // The points of one release under the rules, and the "first" flags of all releases:
