@@ -194,7 +194,7 @@ def page_text(pages, slot):
 def check_chart(c, pages, slot, name, ranked, moves, rows_expected):
     got = []
     for text, _ in pages[slot]:
-        m = re.match(r"\s*║\s+(\d+)\. │ (\S+)\s+│\s+(-?\d+) │\s+(\d+) │\s+(\S+) ║", text)
+        m = re.match(r"\s*║\s+(?:» )?(\d+)\. │ (\S+)\s+│\s+(-?\d+) │\s+(\d+) │\s+(\S+) ║", text)
         if m:
             got.append(m.groups())
     c.equal("%s chart: %d rows" % (name, rows_expected), len(got), rows_expected)
