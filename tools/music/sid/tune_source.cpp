@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "credits.h"
@@ -46,6 +47,7 @@ struct Context {
     std::map<std::string, int> filter_index;
     std::map<std::string, int> pattern_index;
     int wave_rows = 0;
+    std::set<std::string> settings_given;  // the tune's header lines seen so far
 };
 
 [[noreturn]] void fail(const Context& c, int line, int column, const std::string& msg) {
@@ -110,7 +112,7 @@ int ranged(const Context& c, const Word& at, const std::string& w, int lo, int h
     // Eight digits or more are outside every range here, and would overflow.
     const long long magnitude = digits.size() > 7 ? 1LL << 40 : std::strtoll(digits.c_str(), nullptr, is_hex ? 16 : 10);
     const long long v = sign && w[0] == '-' ? -magnitude : magnitude;
-    if (v < lo || v > hi) fail(c, at, w + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi) fail(c, at, "'" + w + "' is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 int ranged(const Context& c, const Word& w, int lo, int hi) { return ranged(c, w, w.text, lo, hi); }
@@ -409,9 +411,11 @@ int filter_ref(const Context& c, const Word& name) {
 TuneSong parse_song(Context& c, const Block& b) {
     TuneSong s;
     const std::vector<Word>& h = b.head.words;
+    std::set<std::string> given;
     for (std::size_t i = 1; i < h.size(); ++i) {
         const std::string& k = h[i].text;
         if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + k);
+        if (!given.insert(k).second) fail(c, h[i], k + " given twice");
         if (i + 1 >= h.size()) fail(c, h[i], k + " needs a value");
         if (k == "speed") {
             s.speed1 = s.speed2 = ranged(c, h[++i], 2, 31);
@@ -482,6 +486,8 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const std::vector<Word>& w = l.words;
     const std::string& k = w[0].text;
     if (!b.body.empty()) fail(c, b.body[0].words[0], k + " takes no indented lines");
+    // A second setting would silently win over the first.
+    if (!c.settings_given.insert(k).second) fail(c, w[0], k + " given twice");
     if (k == "title" && w.size() == 2) {
         t.credit_key = w[1].text;
         t.title_line = w[1].line;
