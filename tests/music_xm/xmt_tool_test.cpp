@@ -253,7 +253,7 @@ TEST(Xmt2xm, WritesWholeModulesOrNothing) {
     EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm"));
     const ToolRun refused = xmt2xm(bad, out.string(), dir);
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_EQ(refused.err, "xmt2xm: rate_zero.xmt:6:13: rate=0 is outside 4000..48000\n");
+    EXPECT_EQ(refused.err, "xmt2xm: rate_zero.xmt:6:13: 'rate=0' is outside 4000..48000\n");
     EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm")) << "old output kept";
 
     const struct {

@@ -54,6 +54,9 @@ struct TextLook {
 int reader_text_width(const ReaderFont& font, const std::string& text, const TextLook& look);
 // Draws the text with its first inked column at x and the top of the cells at y.
 void draw_reader_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look);
+// Throws SourceError for a mini font with no glyphs, whose captions and
+// labels would all be drawn as blanks.
+void check_mini_font(const GlyphSource& mini);
 int mini_text_width(const GlyphSource& mini, const std::string& text);
 void draw_mini_text(Canvas& c, const GlyphSource& mini, const std::string& text, int x, int y, Rgb ink);
 

@@ -228,15 +228,16 @@ bool is_wave(const std::string& wave) {
     return is_drum(wave) || std::find(std::begin(kWaves), std::end(kWaves), wave) != std::end(kWaves);
 }
 
-std::string setting_problem(const std::string& wave, const std::string& key, double value) {
+std::string setting_problem(const std::string& wave, const std::string& key, double value, std::string written) {
+    if (written.empty()) written = number_text(value);
     const bool drum = is_drum(wave);
     const Setting* begin = drum ? std::begin(kDrum) : std::begin(kTonal);
     const Setting* end = drum ? std::end(kDrum) : std::end(kTonal);
     const Setting* s = std::find_if(begin, end, [&](const Setting& x) { return key == x.key; });
     if (s == end) return "'" + key + "' is not a setting of wave " + wave;
     if (!(value >= s->lo && value <= s->hi))  // false for NaN
-        return key + "=" + number_text(value) + " is outside " + number_text(s->lo) + ".." + number_text(s->hi);
-    if (s->whole && value != std::floor(value)) return key + "=" + number_text(value) + " is not a whole number";
+        return "'" + key + "=" + written + "' is outside " + number_text(s->lo) + ".." + number_text(s->hi);
+    if (s->whole && value != std::floor(value)) return "'" + key + "=" + written + "' is not a whole number";
     const int n = static_cast<int>(value);
     if (key == "cycle" && (n & (n - 1)) != 0) return "cycle=" + std::to_string(n) + " is not a power of two";
     return "";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "credits.h"
@@ -131,6 +132,22 @@ int hex_digit(char c) {
     return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
 }
 
+// The first "$name" in a message that is not one of the variables the
+// writer replaces, or "".
+std::string unknown_variable(const std::string& message) {
+    static const std::set<std::string> known = {"title", "composer", "handle", "source"};
+    for (std::size_t at = message.find('$'); at != std::string::npos; at = message.find('$', at + 1)) {
+        if (at + 1 == message.size() || !std::isalpha(static_cast<unsigned char>(message[at + 1]))) continue;
+        std::size_t end = at + 1;
+        while (end < message.size() && std::isalnum(static_cast<unsigned char>(message[end]))) ++end;
+        // A known name may run on into the text: "$titles" is "$title" and "s".
+        bool found = false;
+        for (const std::string& k : known) found = found || message.compare(at + 1, k.size(), k) == 0;
+        if (!found) return message.substr(at, end - at);
+    }
+    return "";
+}
+
 // One row token: [note|.|off][@ins][vVOL][:EPP][*N]. `tok` is the word with
 // any alias replaced; errors point at the word as written. Returns the repeat count.
 int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& cell, const Reader& r) {
@@ -234,6 +251,7 @@ struct Parser {
     Reader r;
     Song song;
     std::map<std::string, Track> tracks;
+    std::set<std::string> settings_given;
     std::vector<Line> pattern_lines;
     std::vector<Word> order_names;
     int rows = 64;
@@ -299,7 +317,7 @@ struct Parser {
             const Place value_at{w[i].at.line, w[i].at.column + static_cast<int>(eq) + 1};
             if (ins.params.count(name)) r.fail(w[i], "'" + name + "' given twice");
             const double v = name == "chord" ? chord_number(value, value_at, r) : to_double(value, value_at, r);
-            if (const std::string p = setting_problem(ins.wave, name, v); !p.empty()) r.fail(w[i], p);
+            if (const std::string p = setting_problem(ins.wave, name, v, value); !p.empty()) r.fail(w[i], p);
             ins.params[name] = v;
         }
         if (const std::string p = recipe_problem(ins); !p.empty()) r.fail(w[1], p);
@@ -373,6 +391,9 @@ struct Parser {
         const std::string& key = w[0].text;
         auto one = [&]() -> const Word& {
             if (w.size() != 2) r.fail(w[0], "'" + key + "' takes one value");
+            // Every setting but the messages is given once: a second one
+            // would silently win.
+            if (key != "message" && !settings_given.insert(key).second) r.fail(w[0], "'" + key + "' given twice");
             return w[1];
         };
         if (key == "title") {
@@ -384,6 +405,9 @@ struct Parser {
         } else if (key == "message") {
             if (static_cast<int>(song.messages.size()) == kMaxPatterns) r.fail(w[0], "too many messages");
             song.messages.push_back(one().text);
+            if (const std::string unknown = unknown_variable(w[1].text); !unknown.empty())
+                r.fail(w[1],
+                       "unknown variable '" + unknown + "' (a message knows $title, $composer, $handle, $source)");
             song.message_places.push_back(w[1].at);
         } else if (key == "style") song.style = one().text;
         else if (key == "beat") song.beat_rows = to_int(one(), r, 1, kMaxRows);
@@ -399,7 +423,10 @@ struct Parser {
                     r.fail(w[1], "instrument " + std::to_string(ins.number) + " is already defined above this count");
         } else if (key == "alias") {
             if (w.size() != 3 || parse_note_name(w[1].text.substr(0, 3)) != 0) r.fail(w[0], "alias NAME TOKEN");
-            r.aliases[w[1].text] = w[2].text;
+            const std::string& name = w[1].text;
+            if (name[0] == '.' || name.compare(0, 2, "==") == 0 || name.compare(0, 3, "off") == 0)
+                r.fail(w[1], "alias '" + name + "' reads as a row marker ('.', 'off' or '==')");
+            if (!r.aliases.emplace(name, w[2].text).second) r.fail(w[1], "alias '" + name + "' given twice");
         } else if (key == "pattern") {
             if (static_cast<int>(pattern_lines.size()) == kMaxPatterns)
                 r.fail(w[0], "more than " + std::to_string(kMaxPatterns) + " patterns");
