@@ -137,7 +137,7 @@ TEST(Markup, UnknownVariablesAndDirectivesAreErrors) {
     EXPECT_NE(bad.errors[0].message.find("unknown variable"), std::string::npos);
     EXPECT_EQ(bad.errors[1].line, 3);
     EXPECT_EQ(bad.errors[2].line, 4);
-    EXPECT_NE(bad.errors[2].message.find("colour 40"), std::string::npos);
+    EXPECT_NE(bad.errors[2].message.find("colour '40'"), std::string::npos);
 }
 
 TEST(Markup, TrailingSpacesAreDroppedAndCrLfIsRead) {
