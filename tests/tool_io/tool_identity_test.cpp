@@ -79,7 +79,9 @@ std::string pages(const Scratch& s, const fs::path& out) {
            q(s.dir / "credits.txt") + " --facts " + q(s.dir / "facts.txt") + " --out " + q(out);
 }
 
-std::string make_art(const Scratch& s, const fs::path& out) { return q(MAKE_ART) + " " + q(s.art) + " " + q(out.parent_path()); }
+std::string make_art(const Scratch& s, const fs::path& out) {
+    return q(MAKE_ART) + " " + q(s.art) + " " + q(out.parent_path());
+}
 
 std::string facts(const Scratch& s, const fs::path& out) {
     return q(MUSIC_FACTS) + " " + q(s.xm) + " " + q(s.sid) + " " + q(s.dir / "credits.txt") + " " + q(out);
