@@ -54,7 +54,7 @@ TEST(SidSound, CommandLinePlayerRendersEveryTune) {
                           "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         auto samples = read_wav_samples(wav.string());
-        ASSERT_GE(samples.size(), std::size_t(render_rate) * 11);
+        ASSERT_GE(samples.size(), std::size_t(RENDER_RATE) * 11);
         SoundLevel l = measure_level(samples);
         EXPECT_EQ(l.clipped, 0);
         EXPECT_GT(l.rms_db, -30.0);
@@ -65,9 +65,9 @@ TEST(SidSound, CommandLinePlayerRendersEveryTune) {
 
 // The measure itself: a gap in a tone is found, a full-scale square clips.
 TEST(SidSound, LevelMeasureFindsGapsAndClipping) {
-    std::vector<int16_t> s(render_rate * 6, 0);
+    std::vector<int16_t> s(RENDER_RATE * 6, 0);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000);
-    std::fill(s.begin() + render_rate * 2, s.begin() + render_rate * 5, 0);
+    std::fill(s.begin() + RENDER_RATE * 2, s.begin() + RENDER_RATE * 5, 0);
     SoundLevel gap = measure_level(s);
     EXPECT_NEAR(gap.longest_silence, 3.0, 0.1);
     EXPECT_EQ(gap.clipped, 0);

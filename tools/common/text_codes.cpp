@@ -8,7 +8,7 @@ namespace tool_io {
 namespace {
 
 // Bytes 128..255 of code page 437, in byte order (bytes 32..127 are ASCII).
-constexpr std::array<char32_t, 128> kUpperHalf = {
+constexpr std::array<char32_t, 128> UPPER_HALF = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
@@ -27,23 +27,23 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
 };
 
-constexpr char32_t kHouse = 0x2302;  // what the fonts draw for byte 127
+constexpr char32_t HOUSE = 0x2302;  // what the fonts draw for byte 127
 
 }  // namespace
 
 char32_t cp437_to_unicode(unsigned char b) {
     if (b < 32) return 0;
     if (b < 128) return b;
-    return kUpperHalf[b - 128];
+    return UPPER_HALF[b - 128];
 }
 
-char32_t cp437_shown(unsigned char b) { return b == 127 ? kHouse : cp437_to_unicode(b); }
+char32_t cp437_shown(unsigned char b) { return b == 127 ? HOUSE : cp437_to_unicode(b); }
 
 int cp437_byte_for(char32_t u) {
     if (u >= 32 && u < 128) return static_cast<int>(u);
-    if (u == kHouse) return 127;
-    for (std::size_t i = 0; i < kUpperHalf.size(); ++i)
-        if (kUpperHalf[i] == u) return static_cast<int>(128 + i);
+    if (u == HOUSE) return 127;
+    for (std::size_t i = 0; i < UPPER_HALF.size(); ++i)
+        if (UPPER_HALF[i] == u) return static_cast<int>(128 + i);
     return -1;
 }
 

@@ -16,7 +16,7 @@
 namespace music_facts {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double PI = 3.14159265358979323846;
 
 std::string decimal(double v, int places) {
     char buf[32];
@@ -62,12 +62,12 @@ struct Biquad {
 // The two stages of the K weighting that loudness meters apply (a shelf
 // lifting the highs by 4 dB, a high-pass below 38 Hz), for any sample rate.
 void k_weighting(int rate, Biquad& shelf, Biquad& high_pass) {
-    double k = std::tan(kPi * 1681.974450955533 / rate);
+    double k = std::tan(PI * 1681.974450955533 / rate);
     const double q = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20);
     const double vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
     shelf = {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
              2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-    k = std::tan(kPi * 38.13547087602444 / rate);
+    k = std::tan(PI * 38.13547087602444 / rate);
     const double q2 = 0.5003270373238773, a2 = 1 + k / q2 + k * k;
     high_pass = {1, -2, 1, 2 * (k * k - 1) / a2, (1 - k / q2 + k * k) / a2};
 }
@@ -141,10 +141,10 @@ std::string xm_facts(const MusicFiles& files, int n) {
     const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
     openmpt::module module(xm.data(), xm.size());
 
-    constexpr int kRate = 44100;  // what the reader's player mixes, as 16-bit stereo
+    constexpr int RATE = 44100;  // what the reader's player mixes, as 16-bit stereo
     std::vector<float> samples;
     std::vector<std::int16_t> block(2 * 4096);
-    while (const std::size_t got = module.read_interleaved_stereo(kRate, 4096, block.data()))
+    while (const std::size_t got = module.read_interleaved_stereo(RATE, 4096, block.data()))
         for (std::size_t i = 0; i < 2 * got; ++i) samples.push_back(block[i] / 32768.0f);
 
     std::vector<int> used = song.orders;
@@ -179,7 +179,7 @@ std::string xm_facts(const MusicFiles& files, int n) {
     out.add("channels", std::to_string(song.channels));
     out.add("instruments", join(names, base + ".xmt"));
     out.add("intro_instruments", join(intro, base + ".xmt"));
-    add_levels(out, measure(samples, 2, kRate), true);
+    add_levels(out, measure(samples, 2, RATE), true);
     return out.text;
 }
 
@@ -205,7 +205,7 @@ std::string sid_facts(const MusicFiles& files, int n) {
     out.add("songs", std::to_string(tune.songs.size()));
     out.add("instruments", join(tune.instruments, base + ".txt"));
     out.add("intro_instruments", join(tune.intro_instruments, base + ".txt"));
-    add_levels(out, measure(samples, 1, render_rate), false);
+    add_levels(out, measure(samples, 1, RENDER_RATE), false);
     return out.text;
 }
 
@@ -225,8 +225,8 @@ std::string facts_header() {
 
 std::string facts_file(const MusicFiles& files) {
     std::string text = facts_header();
-    for (int n = 1; n <= kSongs; ++n) text += xm_facts(files, n);
-    for (int n = 1; n <= kTunes; ++n) text += sid_facts(files, n);
+    for (int n = 1; n <= SONG_COUNT; ++n) text += xm_facts(files, n);
+    for (int n = 1; n <= TUNE_COUNT; ++n) text += sid_facts(files, n);
     return text;
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 // The name of the player's private copy in the work folder.
-const std::string kPlayerCopy = "player.asm";
+const std::string PLAYER_COPY = "player.asm";
 
 std::string shell_quote(const std::string& s) {
     std::string q = "'";
@@ -54,7 +54,7 @@ std::string assembler_fault(const std::string& log, const TuneBuild& how, const 
         const std::string file = line.substr(at + mark.size(), comma - at - mark.size());
         const std::string number = line.substr(comma + 7, line.find_first_not_of("0123456789", comma + 7) - comma - 7);
         const std::string reason = "the assembler refused it: " + line.substr(why + 3);
-        if (file == kPlayerCopy && !number.empty()) return how.player_asm + ":" + number + ":1: " + reason;
+        if (file == PLAYER_COPY && !number.empty()) return how.player_asm + ":" + number + ":1: " + reason;
         return tune_at + ": " + reason;
     }
     return tune_at + ": the assembler refused the tune" + (log.empty() ? "" : ": " + log.substr(0, log.find('\n')));
@@ -105,15 +105,15 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text, const
     if (player.find_first_not_of(" \t\r\n") == std::string::npos)
         throw std::runtime_error(tool_io::place(how.player_asm, 1, 1) + ": the player is empty");
     const std::string dir = how.work_dir + "/";
-    tool_io::write_file(dir + kPlayerCopy, player);
+    tool_io::write_file(dir + PLAYER_COPY, player);
     tool_io::write_file(dir + "tune_data.asm", b.tune.data_asm);
-    tool_io::write_file(dir + "top.asm", top_source(b.tune, kPlayerCopy, "tune_data.asm"));
+    tool_io::write_file(dir + "top.asm", top_source(b.tune, PLAYER_COPY, "tune_data.asm"));
     std::remove((dir + "acme.log").c_str());
     std::string cmd = "cd " + shell_quote(how.work_dir) + " && " + shell_quote(how.acme) +
                       " -f cbm -o tune.prg -l symbols.txt top.asm </dev/null 2>acme.log";
     if (std::system(cmd.c_str()) != 0) {
         std::string log;
-        tool_io::read_file(dir + "acme.log", music_io::kMaxSourceBytes, log);
+        tool_io::read_file(dir + "acme.log", music_io::MAX_SOURCE_BYTES, log);
         throw std::runtime_error(assembler_fault(log, how, title_at));
     }
     auto syms = read_symbols(dir + "symbols.txt");

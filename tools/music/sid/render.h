@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-constexpr int render_rate = 44100;  // samples per second
+constexpr int RENDER_RATE = 44100;  // samples per second
 
 // song is 1-based. Throws std::runtime_error if the engine refuses the file.
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song = 1);

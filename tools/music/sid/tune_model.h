@@ -7,7 +7,7 @@
 
 #include "tune_source.h"
 
-constexpr int note_top = 95;  // highest note (b7); c0 = 0, a4 = 57
+constexpr int NOTE_TOP = 95;  // highest note (b7); c0 = 0, a4 = 57
 
 struct WaveRow {
     int wave = 0;
@@ -35,7 +35,7 @@ struct FilterProgram {
 struct Pattern {
     std::vector<uint8_t> bytes;
     int rows = 0;
-    int low = note_top, high = 0;  // note range, for transposition checks
+    int low = NOTE_TOP, high = 0;  // note range, for transposition checks
 };
 
 struct TuneParts {

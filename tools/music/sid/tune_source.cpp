@@ -18,12 +18,12 @@
 namespace {
 
 // Limits of a source, checked as it is read, before anything is built.
-constexpr int max_bracket_depth = 16;       // "[ [ ... ]2 ]3" nesting
-constexpr std::size_t max_expanded = 4096;  // words of one line or block after "[ ]N" repeats
-constexpr int max_songs = 32;               // the PSID speed field has a bit per song up to 32
-constexpr int max_filters = 64;
-constexpr int max_wave_rows = 255;        // all instruments' wave tables together
-constexpr double max_song_seconds = 600;  // one pass of a song
+constexpr int MAX_BRACKET_DEPTH = 16;       // "[ [ ... ]2 ]3" nesting
+constexpr std::size_t MAX_EXPANDED = 4096;  // words of one line or block after "[ ]N" repeats
+constexpr int MAX_SONGS = 32;               // the PSID speed field has a bit per song up to 32
+constexpr int MAX_FILTERS = 64;
+constexpr int MAX_WAVE_ROWS = 255;        // all instruments' wave tables together
+constexpr double MAX_SONG_SECONDS = 600;  // one pass of a song
 
 struct Word {
     std::string text;
@@ -65,7 +65,7 @@ std::vector<Line> split_lines(const Context& c, const std::string& text) {
         start = end + 1;
         ++number;
         std::size_t at = 0;
-        if (const std::string problem = tool_io::text_problem(raw, music_io::kMaxLineLength, at); !problem.empty())
+        if (const std::string problem = tool_io::text_problem(raw, music_io::MAX_LINE_LENGTH, at); !problem.empty())
             fail(c, number, static_cast<int>(at) + 1, problem);
         Line line;
         line.number = number;
@@ -132,30 +132,30 @@ int parse_note(const std::string& w) {
     }
     if (i + 1 != w.size() || w[i] < '0' || w[i] > '7') return -1;
     int v = (w[i] - '0') * 12 + n;
-    return v >= 0 && v <= note_top ? v : -1;
+    return v >= 0 && v <= NOTE_TOP ? v : -1;
 }
 
-// Expands "[ a b ]3" repeats; brackets nest up to max_bracket_depth, and the
-// result is checked against max_expanded before each copy is made.
+// Expands "[ a b ]3" repeats; brackets nest up to MAX_BRACKET_DEPTH, and the
+// result is checked against MAX_EXPANDED before each copy is made.
 std::vector<Word> expand(const Context& c, const std::vector<Word>& in, std::size_t& i, const Word* open, int depth) {
     std::vector<Word> out;
     while (i < in.size()) {
         const Word& w = in[i++];
         if (w.text == "[") {
-            if (depth == max_bracket_depth)
-                fail(c, w, "brackets nested deeper than " + std::to_string(max_bracket_depth));
+            if (depth == MAX_BRACKET_DEPTH)
+                fail(c, w, "brackets nested deeper than " + std::to_string(MAX_BRACKET_DEPTH));
             const std::vector<Word> inner = expand(c, in, i, &w, depth + 1);
             const Word& close = in[i - 1];
             if (close.text.size() < 2) fail(c, close, "missing ]N");
             const auto times = static_cast<std::size_t>(ranged(c, close, close.text.substr(1), 1, 64));
-            if (out.size() + inner.size() * times > max_expanded)
-                fail(c, w, "repeats grow past " + std::to_string(max_expanded) + " words");
+            if (out.size() + inner.size() * times > MAX_EXPANDED)
+                fail(c, w, "repeats grow past " + std::to_string(MAX_EXPANDED) + " words");
             for (std::size_t t = 0; t < times; ++t) out.insert(out.end(), inner.begin(), inner.end());
         } else if (w.text[0] == ']') {
             if (!open) fail(c, w, "] without [");
             return out;
         } else {
-            if (out.size() == max_expanded) fail(c, w, "repeats grow past " + std::to_string(max_expanded) + " words");
+            if (out.size() == MAX_EXPANDED) fail(c, w, "repeats grow past " + std::to_string(MAX_EXPANDED) + " words");
             out.push_back(w);
         }
     }
@@ -179,7 +179,7 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
         }
         if (w.text == "loop") {
             if (++i >= words.size()) fail(c, w, "loop needs a row number");
-            ins.loop = ranged(c, words[i], 0, max_wave_rows - 1);
+            ins.loop = ranged(c, words[i], 0, MAX_WAVE_ROWS - 1);
             loop_at = words[i];
             continue;
         }
@@ -196,8 +196,8 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
             if (abs < 0) fail(c, w, "bad wave note " + n);
             row.note = abs | 0x80;
         }
-        if (c.wave_rows + static_cast<int>(ins.wave.size()) + 2 > max_wave_rows)
-            fail(c, w, "wave tables grow past " + std::to_string(max_wave_rows) + " rows");
+        if (c.wave_rows + static_cast<int>(ins.wave.size()) + 2 > MAX_WAVE_ROWS)
+            fail(c, w, "wave tables grow past " + std::to_string(MAX_WAVE_ROWS) + " rows");
         ins.wave.push_back(row);
     }
 }
@@ -281,8 +281,8 @@ void parse_filter(Context& c, const Block& b) {
     if ((f.speed > 0 && f.limit < f.start) || (f.speed < 0 && f.limit > f.start))
         fail(c, w[0], "the sweep runs away from its limit");
     if (c.filter_index.count(w[1].text)) fail(c, w[1], "filter defined twice");
-    if (static_cast<int>(c.parts.filters.size()) > max_filters)
-        fail(c, w[0], "more than " + std::to_string(max_filters) + " filter programs");
+    if (static_cast<int>(c.parts.filters.size()) > MAX_FILTERS)
+        fail(c, w[0], "more than " + std::to_string(MAX_FILTERS) + " filter programs");
     c.filter_index[w[1].text] = static_cast<int>(c.parts.filters.size());
     c.parts.filters.push_back(f);
 }
@@ -374,7 +374,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
         auto it = c.pattern_index.find(name);
         if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + name);
         const Pattern& p = c.parts.patterns[it->second];
-        if (p.low + trans < 0 || p.high + trans > note_top) fail(c, word, name + " transposed out of the note range");
+        if (p.low + trans < 0 || p.high + trans > NOTE_TOP) fail(c, word, name + " transposed out of the note range");
         if (out.size() + static_cast<std::size_t>(times) > 253) fail(c, word, "order list longer than 255 bytes");
         for (int t = 0; t < times; ++t) {
             out.push_back(static_cast<uint8_t>(it->second));
@@ -438,10 +438,10 @@ TuneSong parse_song(Context& c, const Block& b) {
         compile_order(c, l, s, v);
     }
     if (!seen[0] || !seen[1] || !seen[2]) fail(c, h[0], "a song needs v1, v2 and v3");
-    if (song_seconds(s) > max_song_seconds)
+    if (song_seconds(s) > MAX_SONG_SECONDS)
         fail(c, h[0],
              "the song plays " + std::to_string(static_cast<long>(song_seconds(s))) + " s before it loops, at most " +
-                 std::to_string(static_cast<int>(max_song_seconds)));
+                 std::to_string(static_cast<int>(MAX_SONG_SECONDS)));
     return s;
 }
 
@@ -471,7 +471,7 @@ std::vector<bool> struck_in_first_rows(const TuneParts& parts, const TuneSong& s
                 if (b == 0xc1) ++i;  // a filter program and its number
                 else if (b >= 0x60 && b < 0x80) ins = b - 0x60;
                 else if (b >= 0x80 && b < 0xc0) dur = b - 0x80 + 1;
-                else if (b == 0xc0 || b <= note_top) {
+                else if (b == 0xc0 || b <= NOTE_TOP) {
                     if (b != 0xc0 && ins >= 0) struck[static_cast<std::size_t>(ins)] = true;
                     row += dur;
                 }
@@ -530,8 +530,8 @@ CompiledTune compile_tune(const std::string& text, const std::string& name) {
         else if (k == "filter") parse_filter(c, b);
         else if (k == "pattern") parse_pattern(c, b);
         else if (k == "song") {
-            if (songs.size() == max_songs)
-                fail(c, b.head.words[0], "more than " + std::to_string(max_songs) + " songs");
+            if (songs.size() == MAX_SONGS)
+                fail(c, b.head.words[0], "more than " + std::to_string(MAX_SONGS) + " songs");
             songs.push_back(b);
         } else parse_header_line(c, t, b);
     }

@@ -77,7 +77,7 @@ std::vector<Line> split_lines(const std::string& text, const Reader& r) {
         const std::string line = text.substr(start, end - start);
         std::size_t at = 0;
         ++number;
-        if (const std::string problem = tool_io::text_problem(line, music_io::kMaxLineLength, at); !problem.empty())
+        if (const std::string problem = tool_io::text_problem(line, music_io::MAX_LINE_LENGTH, at); !problem.empty())
             r.fail({number, static_cast<int>(at) + 1}, problem);
         Line l{split_words(line, number, r)};
         if (!l.words.empty()) lines.push_back(std::move(l));
@@ -113,9 +113,9 @@ double to_double(const std::string& s, const Place& at, const Reader& r) {
 
 // Chord names of pad waves, in the numbering the synthesiser uses.
 double chord_number(const std::string& name, const Place& at, const Reader& r) {
-    static const char* kChords[] = {"none", "maj", "min", "maj7", "min7", "sus2", "fifth"};
+    static const char* CHORDS[] = {"none", "maj", "min", "maj7", "min7", "sus2", "fifth"};
     for (int i = 0; i < 7; ++i)
-        if (name == kChords[i]) return i;
+        if (name == CHORDS[i]) return i;
     r.fail(at, "unknown chord '" + name + "' (maj, min, maj7, min7, sus2, fifth)");
 }
 
@@ -155,7 +155,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
     if (tok[0] == '.') {
         i = 1;
     } else if (tok.compare(0, 3, "off") == 0 || tok.compare(0, 2, "==") == 0) {
-        cell.note = kNoteOff;
+        cell.note = NOTE_OFF;
         i = tok[0] == 'o' ? 3 : 2;
     } else {
         cell.note = tok.size() >= 3 ? parse_note_name(tok.substr(0, 3)) : 0;
@@ -186,7 +186,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         } else if (kind == 'v') {
             cell.volume = 0x10 + to_int(digits, w.at, r, 0, 64);
         } else if (kind == '*') {
-            repeat = to_int(digits, w.at, r, 1, kMaxRows);
+            repeat = to_int(digits, w.at, r, 1, MAX_ROWS);
         } else {
             r.fail(w, "bad row '" + w.text + "'");
         }
@@ -211,8 +211,8 @@ std::string apply_alias(const std::string& tok, const Reader& r) {
 }
 
 void append(std::vector<Cell>& out, const std::vector<Cell>& cells, int times, const Word& w, const Reader& r) {
-    if (out.size() + cells.size() * static_cast<std::size_t>(times) > kMaxRows)
-        r.fail(w, "the track grows past " + std::to_string(kMaxRows) + " rows");
+    if (out.size() + cells.size() * static_cast<std::size_t>(times) > MAX_ROWS)
+        r.fail(w, "the track grows past " + std::to_string(MAX_ROWS) + " rows");
     for (int t = 0; t < times; ++t) out.insert(out.end(), cells.begin(), cells.end());
 }
 
@@ -225,7 +225,7 @@ int expand_track(const std::vector<Word>& words, std::size_t& pos, int& current_
         const Word& w = words[pos++];
         if (w.text == "|") continue;
         if (w.text == "{") {
-            if (depth == kMaxGroupDepth) r.fail(w, "groups nested deeper than " + std::to_string(kMaxGroupDepth));
+            if (depth == MAX_GROUP_DEPTH) r.fail(w, "groups nested deeper than " + std::to_string(MAX_GROUP_DEPTH));
             Track group;
             const int times = expand_track(words, pos, current_ins, group, r, depth + 1, &w);
             append(out.cells, group.cells, times, w, r);
@@ -236,7 +236,7 @@ int expand_track(const std::vector<Word>& words, std::size_t& pos, int& current_
             if (depth == 0) r.fail(w, "'}' without '{'");
             if (w.text.size() == 1) return 1;
             if (w.text[1] != '*') r.fail(w, "a group ends with '}' or '}*N'");
-            return to_int(w.text.substr(2), w.at, r, 1, kMaxRows);
+            return to_int(w.text.substr(2), w.at, r, 1, MAX_ROWS);
         }
         Cell cell;
         const int repeat = parse_cell(apply_alias(w.text, r), w, current_ins, cell, r);
@@ -403,19 +403,19 @@ struct Parser {
             song.tracker_key = one().text;
             song.tracker_place = w[1].at;
         } else if (key == "message") {
-            if (static_cast<int>(song.messages.size()) == kMaxPatterns) r.fail(w[0], "too many messages");
+            if (static_cast<int>(song.messages.size()) == MAX_PATTERNS) r.fail(w[0], "too many messages");
             song.messages.push_back(one().text);
             if (const std::string unknown = unknown_variable(w[1].text); !unknown.empty())
                 r.fail(w[1],
                        "unknown variable '" + unknown + "' (a message knows $title, $composer, $handle, $source)");
             song.message_places.push_back(w[1].at);
         } else if (key == "style") song.style = one().text;
-        else if (key == "beat") song.beat_rows = to_int(one(), r, 1, kMaxRows);
-        else if (key == "bar") song.bar_rows = to_int(one(), r, 1, kMaxRows);
+        else if (key == "beat") song.beat_rows = to_int(one(), r, 1, MAX_ROWS);
+        else if (key == "bar") song.bar_rows = to_int(one(), r, 1, MAX_ROWS);
         else if (key == "channels") song.channels = to_int(one(), r, 1, 32);
         else if (key == "tempo") song.tempo = to_int(one(), r, 1, 31);
         else if (key == "bpm") song.bpm = to_int(one(), r, 32, 255);
-        else if (key == "rows") rows = to_int(one(), r, 1, kMaxRows);
+        else if (key == "rows") rows = to_int(one(), r, 1, MAX_ROWS);
         else if (key == "instruments") {
             song.instrument_count = to_int(one(), r, 1, 128);
             for (const auto& ins : song.instruments)
@@ -428,12 +428,12 @@ struct Parser {
                 r.fail(w[1], "alias '" + name + "' reads as a row marker ('.', 'off' or '==')");
             if (!r.aliases.emplace(name, w[2].text).second) r.fail(w[1], "alias '" + name + "' given twice");
         } else if (key == "pattern") {
-            if (static_cast<int>(pattern_lines.size()) == kMaxPatterns)
-                r.fail(w[0], "more than " + std::to_string(kMaxPatterns) + " patterns");
+            if (static_cast<int>(pattern_lines.size()) == MAX_PATTERNS)
+                r.fail(w[0], "more than " + std::to_string(MAX_PATTERNS) + " patterns");
             pattern_lines.push_back(line);
         } else if (key == "order") {
-            if (order_names.size() + w.size() - 1 > kMaxOrders)
-                r.fail(w[0], "the order list grows past " + std::to_string(kMaxOrders) + " entries");
+            if (order_names.size() + w.size() - 1 > MAX_ORDERS)
+                r.fail(w[0], "the order list grows past " + std::to_string(MAX_ORDERS) + " entries");
             order_names.insert(order_names.end(), w.begin() + 1, w.end());
         } else r.fail(w[0], "unknown statement '" + key + "'");
     }
@@ -511,10 +511,10 @@ struct Parser {
 }  // namespace
 
 int parse_note_name(const std::string& name) {
-    static const char* kNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    static const char* NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
     if (name.size() != 3 || name[2] < '0' || name[2] > '7') return 0;
     for (int i = 0; i < 12; ++i)
-        if (name.compare(0, 2, kNames[i]) == 0) return (name[2] - '0') * 12 + i + 1;
+        if (name.compare(0, 2, NOTE_NAMES[i]) == 0) return (name[2] - '0') * 12 + i + 1;
     return 0;
 }
 
