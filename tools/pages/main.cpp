@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         World world;
         std::vector<Diagnostic> world_errors;
         if (!load_world(opt["world"], world, world_errors)) {
-            for (const Diagnostic& d : world_errors) std::cerr << format_diagnostic(d) << "\n";
+            for (const Diagnostic& d : world_errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
             return 1;
         }
         for (Scope scope : {Scope::month, Scope::year, Scope::alltime}) {
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         std::vector<Diagnostic> load_errors;
         CreditsBytes unused;
         if (!load_issue_data(sources, data, unused, load_errors)) {
-            for (const Diagnostic& d : load_errors) std::cerr << format_diagnostic(d) << "\n";
+            for (const Diagnostic& d : load_errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
             return 1;
         }
         int status = 0;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             if (codes) std::printf("      c|%s\n      s|%s\n", l.colours.c_str(), l.styles.c_str());
         }
     }
-    for (const Diagnostic& d : errors) std::cerr << format_diagnostic(d) << "\n";
+    for (const Diagnostic& d : errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
     if (!ok) {
         std::cerr << "veldrane_pages: " << errors.size() << " error(s); the issue is not built\n";
         return 1;

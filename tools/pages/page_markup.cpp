@@ -108,7 +108,7 @@ std::string run_text(const std::vector<SourceChar>& chars, std::size_t from) {
 }  // namespace
 
 std::string format_diagnostic(const Diagnostic& d) {
-    return tool_io::place(d.file, d.line, d.column) + ": error: " + d.message;
+    return tool_io::place(d.file, d.line, d.column) + ": " + d.message;
 }
 
 char colour_code(int colour_number) {
