@@ -11,6 +11,7 @@
 #include "render.h"
 #include "music_io.h"
 #include "tune_source.h"
+#include "tool_io.h"
 #include "xmt_parse.h"
 
 namespace music_facts {
@@ -30,7 +31,7 @@ std::string join(const std::vector<std::string>& names, const std::string& where
     std::string s;
     for (const std::string& n : names) {
         if (n.find(',') != std::string::npos)
-            throw std::runtime_error(where + ": instrument name '" + n + "' holds a comma");
+            throw std::runtime_error(where + ": instrument name " + tool_io::quoted(n) + " holds a comma");
         s += (s.empty() ? "" : ", ") + n;
     }
     return s;

@@ -63,7 +63,7 @@ std::string assembler_fault(const std::string& log, const TuneBuild& how, const 
 unsigned symbol(const std::map<std::string, unsigned>& syms, const std::string& name, const std::string& player) {
     const auto it = syms.find(name);
     if (it == syms.end())
-        throw std::runtime_error(tool_io::place(player, 1, 1) + ": the player defines no '" + name + "'");
+        throw std::runtime_error(tool_io::place(player, 1, 1) + ": the player defines no " + tool_io::quoted(name));
     return it->second;
 }
 

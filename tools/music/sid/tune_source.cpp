@@ -112,7 +112,8 @@ int ranged(const Context& c, const Word& at, const std::string& w, int lo, int h
     // Eight digits or more are outside every range here, and would overflow.
     const long long magnitude = digits.size() > 7 ? 1LL << 40 : std::strtoll(digits.c_str(), nullptr, is_hex ? 16 : 10);
     const long long v = sign && w[0] == '-' ? -magnitude : magnitude;
-    if (v < lo || v > hi) fail(c, at, "'" + w + "' is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        fail(c, at, tool_io::quoted(w) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 int ranged(const Context& c, const Word& w, int lo, int hi) { return ranged(c, w, w.text, lo, hi); }
@@ -184,7 +185,7 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
             continue;
         }
         auto colon = w.text.find(':');
-        if (colon != 2) fail(c, w, "wave row must be WW:+N or WW:note, got " + w.text);
+        if (colon != 2) fail(c, w, "wave row must be WW:+N or WW:note, got " + tool_io::quoted(w.text));
         WaveRow row;
         row.wave = ranged(c, w, "$" + w.text.substr(0, 2), 0, 255);
         if (row.wave >= 0xfe) fail(c, w, "waves fe and ff are reserved");
@@ -237,7 +238,7 @@ void parse_instrument(Context& c, const Block& b) {
         } else if (k == "wave") {
             parse_wave(c, ins, l, loop_at);
         } else {
-            fail(c, w[0], "unknown instrument line: " + k);
+            fail(c, w[0], "unknown instrument line " + tool_io::quoted(k));
         }
     }
     if (ins.wave.empty()) fail(c, head, "instrument " + ins.name + " has no wave rows");
@@ -275,7 +276,7 @@ void parse_filter(Context& c, const Block& b) {
         else if (k == "cut") f.start = ranged(c, v, 0, 255);
         else if (k == "speed") f.speed = ranged(c, v, -127, 127);
         else if (k == "limit") f.limit = ranged(c, v, 0, 255);
-        else fail(c, w[i - 1], "unknown filter key " + k);
+        else fail(c, w[i - 1], "unknown filter key " + tool_io::quoted(k));
     }
     if (f.speed == 0) f.limit = f.start;
     if ((f.speed > 0 && f.limit < f.start) || (f.speed < 0 && f.limit > f.start))
@@ -372,7 +373,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
             times = ranged(c, word, w.substr(star + 1), 1, 64);
         }
         auto it = c.pattern_index.find(name);
-        if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + name);
+        if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + tool_io::quoted(name));
         const Pattern& p = c.parts.patterns[it->second];
         if (p.low + trans < 0 || p.high + trans > NOTE_TOP) fail(c, word, name + " transposed out of the note range");
         if (out.size() + static_cast<std::size_t>(times) > 253) fail(c, word, "order list longer than 255 bytes");
@@ -403,7 +404,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
 int filter_ref(const Context& c, const Word& name) {
     if (name.text == "none") return 0;
     auto it = c.filter_index.find(name.text);
-    if (it == c.filter_index.end()) fail(c, name, "unknown filter " + name.text);
+    if (it == c.filter_index.end()) fail(c, name, "unknown filter " + tool_io::quoted(name.text));
     return it->second;
 }
 
@@ -414,7 +415,7 @@ TuneSong parse_song(Context& c, const Block& b) {
     std::set<std::string> given;
     for (std::size_t i = 1; i < h.size(); ++i) {
         const std::string& k = h[i].text;
-        if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + k);
+        if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + tool_io::quoted(k));
         if (!given.insert(k).second) fail(c, h[i], k + " given twice");
         if (i + 1 >= h.size()) fail(c, h[i], k + " needs a value");
         if (k == "speed") {
@@ -510,7 +511,7 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     } else if (k == "bar" && w.size() == 2) {
         t.bar_rows = ranged(c, w[1], 1, 256);
     } else {
-        fail(c, w[0], "unknown or malformed line: " + k);
+        fail(c, w[0], "unknown or malformed line " + tool_io::quoted(k));
     }
 }
 

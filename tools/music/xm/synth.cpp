@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tool_io.h"
+
 namespace xmt {
 namespace {
 
@@ -234,10 +236,10 @@ std::string setting_problem(const std::string& wave, const std::string& key, dou
     const Setting* begin = drum ? std::begin(DRUM_SETTINGS) : std::begin(TONAL_SETTINGS);
     const Setting* end = drum ? std::end(DRUM_SETTINGS) : std::end(TONAL_SETTINGS);
     const Setting* s = std::find_if(begin, end, [&](const Setting& x) { return key == x.key; });
-    if (s == end) return "'" + key + "' is not a setting of wave " + wave;
+    if (s == end) return tool_io::quoted(key) + " is not a setting of wave " + wave;
     if (!(value >= s->lo && value <= s->hi))  // false for NaN
-        return "'" + key + "=" + written + "' is outside " + number_text(s->lo) + ".." + number_text(s->hi);
-    if (s->whole && value != std::floor(value)) return "'" + key + "=" + written + "' is not a whole number";
+        return tool_io::quoted(key + "=" + written) + " is outside " + number_text(s->lo) + ".." + number_text(s->hi);
+    if (s->whole && value != std::floor(value)) return tool_io::quoted(key + "=" + written) + " is not a whole number";
     const int n = static_cast<int>(value);
     if (key == "cycle" && (n & (n - 1)) != 0) return "cycle=" + std::to_string(n) + " is not a power of two";
     return "";
@@ -263,7 +265,8 @@ std::string recipe_problem(const Instrument& ins) {
 }
 
 Sample synthesise(const Instrument& ins) {
-    if (!is_wave(ins.wave)) throw std::runtime_error(instrument_error(ins, "unknown wave '" + ins.wave + "'"));
+    if (!is_wave(ins.wave))
+        throw std::runtime_error(instrument_error(ins, "unknown wave " + tool_io::quoted(ins.wave)));
     for (const auto& [key, value] : ins.params)
         if (const std::string p = setting_problem(ins.wave, key, value); !p.empty())
             throw std::runtime_error(instrument_error(ins, p));

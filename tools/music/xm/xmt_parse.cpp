@@ -90,12 +90,13 @@ int to_int(const std::string& s, const Place& at, const Reader& r, int lo, int h
     const std::size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     std::string digits = s.substr(sign);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        r.fail(at, "expected a whole number, got '" + s + "'");
+        r.fail(at, "expected a whole number, got " + tool_io::quoted(s));
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     // Ten digits or more are outside every range here, and would overflow.
     const long long magnitude = digits.size() > 9 ? 10000000000LL : std::atoll(digits.c_str());
     const long long v = s[0] == '-' ? -magnitude : magnitude;
-    if (v < lo || v > hi) r.fail(at, "'" + s + "' is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        r.fail(at, tool_io::quoted(s) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 int to_int(const Word& w, const Reader& r, int lo, int hi) { return to_int(w.text, w.at, r, lo, hi); }
@@ -105,9 +106,9 @@ double to_double(const std::string& s, const Place& at, const Reader& r) {
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
     const bool whole = !s.empty() && *end == '\0';
-    if (whole && !std::isfinite(v)) r.fail(at, "'" + s + "' is not a finite number");
+    if (whole && !std::isfinite(v)) r.fail(at, tool_io::quoted(s) + " is not a finite number");
     if (!whole || s.find_first_not_of("+-.0123456789eE") != std::string::npos)
-        r.fail(at, "expected a number, got '" + s + "'");
+        r.fail(at, "expected a number, got " + tool_io::quoted(s));
     return v;
 }
 
@@ -116,7 +117,7 @@ double chord_number(const std::string& name, const Place& at, const Reader& r) {
     static const char* CHORDS[] = {"none", "maj", "min", "maj7", "min7", "sus2", "fifth"};
     for (int i = 0; i < 7; ++i)
         if (name == CHORDS[i]) return i;
-    r.fail(at, "unknown chord '" + name + "' (maj, min, maj7, min7, sus2, fifth)");
+    r.fail(at, "unknown chord " + tool_io::quoted(name) + " (maj, min, maj7, min7, sus2, fifth)");
 }
 
 int effect_number(char c) {
@@ -159,7 +160,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         i = tok[0] == 'o' ? 3 : 2;
     } else {
         cell.note = tok.size() >= 3 ? parse_note_name(tok.substr(0, 3)) : 0;
-        if (cell.note == 0) r.fail(w, "bad row '" + w.text + "'");
+        if (cell.note == 0) r.fail(w, "bad row " + tool_io::quoted(w.text));
         i = 3;
     }
     bool explicit_ins = false;
@@ -167,10 +168,10 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
     while (i < tok.size()) {
         const char kind = tok[i++];
         if (kind == ':') {
-            if (tok.size() - i < 3) r.fail(w, "effect needs a letter and two hex digits: '" + w.text + "'");
+            if (tok.size() - i < 3) r.fail(w, "effect needs a letter and two hex digits: " + tool_io::quoted(w.text));
             cell.effect = effect_number(tok[i]);
             const int hi = hex_digit(tok[i + 1]), lo = hex_digit(tok[i + 2]);
-            if (cell.effect < 0 || hi < 0 || lo < 0) r.fail(w, "bad effect in '" + w.text + "'");
+            if (cell.effect < 0 || hi < 0 || lo < 0) r.fail(w, "bad effect in " + tool_io::quoted(w.text));
             cell.param = hi * 16 + lo;
             i += 3;
             continue;
@@ -178,7 +179,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         std::size_t end = i;
         while (end < tok.size() && std::isdigit(static_cast<unsigned char>(tok[end]))) ++end;
         const std::string digits = tok.substr(i, end - i);
-        if (digits.empty()) r.fail(w, "bad row '" + w.text + "'");
+        if (digits.empty()) r.fail(w, "bad row " + tool_io::quoted(w.text));
         if (kind == '@') {
             current_ins = to_int(digits, w.at, r, 1, 128);
             cell.instrument = current_ins;
@@ -188,7 +189,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         } else if (kind == '*') {
             repeat = to_int(digits, w.at, r, 1, MAX_ROWS);
         } else {
-            r.fail(w, "bad row '" + w.text + "'");
+            r.fail(w, "bad row " + tool_io::quoted(w.text));
         }
         i = end;
     }
@@ -261,7 +262,7 @@ struct Parser {
         const auto& w = line.words;
         const std::string& key = w[0].text;
         auto need = [&](std::size_t n) {
-            if (w.size() != n + 1) r.fail(w[0], "'" + key + "' takes " + std::to_string(n) + " value(s)");
+            if (w.size() != n + 1) r.fail(w[0], tool_io::quoted(key) + " takes " + std::to_string(n) + " value(s)");
         };
         if (key == "wave") {
             wave_line(ins, w);
@@ -269,7 +270,7 @@ struct Parser {
             if (w.size() < 2 || w.size() > 65) r.fail(w[0], "'harmonics' takes 1 to 64 amplitudes");
             for (std::size_t i = 1; i < w.size(); ++i) {
                 const double a = to_double(w[i].text, w[i].at, r);
-                if (a < -1 || a > 1) r.fail(w[i], "a harmonic's amplitude is -1..1, got '" + w[i].text + "'");
+                if (a < -1 || a > 1) r.fail(w[i], "a harmonic's amplitude is -1..1, got " + tool_io::quoted(w[i].text));
                 ins.harmonics.push_back(a);
             }
         } else if (key == "volume") {
@@ -299,7 +300,7 @@ struct Parser {
             ins.vib_depth = to_int(w[3], r, 0, 15);
             ins.vib_rate = to_int(w[4], r, 0, 63);
         } else {
-            r.fail(w[0], "unknown instrument setting '" + key + "'");
+            r.fail(w[0], "unknown instrument setting " + tool_io::quoted(key));
         }
     }
 
@@ -308,14 +309,14 @@ struct Parser {
     void wave_line(Instrument& ins, const std::vector<Word>& w) {
         if (w.size() < 2) r.fail(w[0], "'wave' needs a kind");
         if (!ins.wave.empty()) r.fail(w[0], "a second 'wave' line");
-        if (!is_wave(w[1].text)) r.fail(w[1], "unknown wave '" + w[1].text + "'");
+        if (!is_wave(w[1].text)) r.fail(w[1], "unknown wave " + tool_io::quoted(w[1].text));
         ins.wave = w[1].text;
         for (std::size_t i = 2; i < w.size(); ++i) {
             const std::size_t eq = w[i].text.find('=');
-            if (eq == std::string::npos) r.fail(w[i], "wave settings are key=value: '" + w[i].text + "'");
+            if (eq == std::string::npos) r.fail(w[i], "wave settings are key=value: " + tool_io::quoted(w[i].text));
             const std::string name = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
             const Place value_at{w[i].at.line, w[i].at.column + static_cast<int>(eq) + 1};
-            if (ins.params.count(name)) r.fail(w[i], "'" + name + "' given twice");
+            if (ins.params.count(name)) r.fail(w[i], tool_io::quoted(name) + " given twice");
             const double v = name == "chord" ? chord_number(value, value_at, r) : to_double(value, value_at, r);
             if (const std::string p = setting_problem(ins.wave, name, v, value); !p.empty()) r.fail(w[i], p);
             ins.params[name] = v;
@@ -335,7 +336,8 @@ struct Parser {
                 index_at = w[i].at;
             } else {
                 const std::size_t colon = w[i].text.find(':');
-                if (colon == std::string::npos) r.fail(w[i], "envelope points are tick:value, got '" + w[i].text + "'");
+                if (colon == std::string::npos)
+                    r.fail(w[i], "envelope points are tick:value, got " + tool_io::quoted(w[i].text));
                 if (ins.envelope.size() == 12) r.fail(w[i], "an envelope has 2 to 12 points");
                 EnvelopePoint p{to_int(w[i].text.substr(0, colon), w[i].at, r, 0, 65535),
                                 to_int(w[i].text.substr(colon + 1), w[i].at, r, 0, 64)};
@@ -369,7 +371,7 @@ struct Parser {
         const auto& head = lines[i].words;
         if (head.size() < 2 || head.size() > 3) r.fail(head[0], "track NAME [ins=N]");
         const std::string name = head[1].text;
-        if (tracks.count(name)) r.fail(head[1], "track '" + name + "' defined twice");
+        if (tracks.count(name)) r.fail(head[1], "track " + tool_io::quoted(name) + " defined twice");
         int current_ins = 0;
         if (head.size() == 3) {
             if (head[2].text.compare(0, 4, "ins=") != 0) r.fail(head[2], "track NAME [ins=N]");
@@ -390,10 +392,11 @@ struct Parser {
         const auto& w = line.words;
         const std::string& key = w[0].text;
         auto one = [&]() -> const Word& {
-            if (w.size() != 2) r.fail(w[0], "'" + key + "' takes one value");
+            if (w.size() != 2) r.fail(w[0], tool_io::quoted(key) + " takes one value");
             // Every setting but the messages is given once: a second one
             // would silently win.
-            if (key != "message" && !settings_given.insert(key).second) r.fail(w[0], "'" + key + "' given twice");
+            if (key != "message" && !settings_given.insert(key).second)
+                r.fail(w[0], tool_io::quoted(key) + " given twice");
             return w[1];
         };
         if (key == "title") {
@@ -406,8 +409,8 @@ struct Parser {
             if (static_cast<int>(song.messages.size()) == MAX_PATTERNS) r.fail(w[0], "too many messages");
             song.messages.push_back(one().text);
             if (const std::string unknown = unknown_variable(w[1].text); !unknown.empty())
-                r.fail(w[1],
-                       "unknown variable '" + unknown + "' (a message knows $title, $composer, $handle, $source)");
+                r.fail(w[1], "unknown variable " + tool_io::quoted(unknown) +
+                                 " (a message knows $title, $composer, $handle, $source)");
             song.message_places.push_back(w[1].at);
         } else if (key == "style") song.style = one().text;
         else if (key == "beat") song.beat_rows = to_int(one(), r, 1, MAX_ROWS);
@@ -425,8 +428,9 @@ struct Parser {
             if (w.size() != 3 || parse_note_name(w[1].text.substr(0, 3)) != 0) r.fail(w[0], "alias NAME TOKEN");
             const std::string& name = w[1].text;
             if (name[0] == '.' || name.compare(0, 2, "==") == 0 || name.compare(0, 3, "off") == 0)
-                r.fail(w[1], "alias '" + name + "' reads as a row marker ('.', 'off' or '==')");
-            if (!r.aliases.emplace(name, w[2].text).second) r.fail(w[1], "alias '" + name + "' given twice");
+                r.fail(w[1], "alias " + tool_io::quoted(name) + " reads as a row marker ('.', 'off' or '==')");
+            if (!r.aliases.emplace(name, w[2].text).second)
+                r.fail(w[1], "alias " + tool_io::quoted(name) + " given twice");
         } else if (key == "pattern") {
             if (static_cast<int>(pattern_lines.size()) == MAX_PATTERNS)
                 r.fail(w[0], "more than " + std::to_string(MAX_PATTERNS) + " patterns");
@@ -435,7 +439,7 @@ struct Parser {
             if (order_names.size() + w.size() - 1 > MAX_ORDERS)
                 r.fail(w[0], "the order list grows past " + std::to_string(MAX_ORDERS) + " entries");
             order_names.insert(order_names.end(), w.begin() + 1, w.end());
-        } else r.fail(w[0], "unknown statement '" + key + "'");
+        } else r.fail(w[0], "unknown statement " + tool_io::quoted(key));
     }
 
     // The volume a note starts at: its volume column, else its sample's volume.
@@ -457,9 +461,9 @@ struct Parser {
         const std::string name = moved.substr(0, sign);
         const int shift = sign == std::string::npos ? 0 : to_int(moved.substr(sign), ref.at, r, -96, 96);
         const auto it = tracks.find(name);
-        if (it == tracks.end()) r.fail(ref, "no track '" + name + "'");
+        if (it == tracks.end()) r.fail(ref, "no track " + tool_io::quoted(name));
         if (static_cast<int>(it->second.cells.size()) != rows)
-            r.fail(ref, "track '" + name + "' has " + std::to_string(it->second.cells.size()) +
+            r.fail(ref, "track " + tool_io::quoted(name) + " has " + std::to_string(it->second.cells.size()) +
                             " rows, patterns have " + std::to_string(rows));
         for (const auto& use : it->second.instrument_uses) {
             const int number = use.first;
@@ -471,7 +475,7 @@ struct Parser {
         for (Cell& c : cells) {
             if (c.note < 1 || c.note > 96) continue;
             c.note += shift;
-            if (c.note < 1 || c.note > 96) r.fail(ref, "'" + ref.text + "' moves a note out of C-0..B-7");
+            if (c.note < 1 || c.note > 96) r.fail(ref, tool_io::quoted(ref.text) + " moves a note out of C-0..B-7");
             if (level != 100) c.volume = 0x10 + (note_volume(c) * level + 50) / 100;
         }
         return cells;
@@ -483,7 +487,7 @@ struct Parser {
             if (w.size() != static_cast<std::size_t>(2 + song.channels))
                 r.fail(w[0], "pattern NAME and one track per channel (" + std::to_string(song.channels) + ")");
             for (const auto& p : song.patterns)
-                if (p.name == w[1].text) r.fail(w[1], "pattern '" + w[1].text + "' defined twice");
+                if (p.name == w[1].text) r.fail(w[1], "pattern " + tool_io::quoted(w[1].text) + " defined twice");
             Pattern p;
             p.name = w[1].text;
             p.rows = rows;
@@ -501,7 +505,7 @@ struct Parser {
         for (const Word& name : order_names) {
             const auto it = std::find_if(song.patterns.begin(), song.patterns.end(),
                                          [&](const Pattern& p) { return p.name == name.text; });
-            if (it == song.patterns.end()) r.fail(name, "no pattern '" + name.text + "'");
+            if (it == song.patterns.end()) r.fail(name, "no pattern " + tool_io::quoted(name.text));
             song.orders.push_back(static_cast<int>(it - song.patterns.begin()));
         }
         if (song.orders.empty()) r.fail(Place{}, "no 'order' statement: the order list needs 1 to 256 entries");
