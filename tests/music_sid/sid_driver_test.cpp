@@ -12,6 +12,7 @@
 
 #include "sid_test_support.h"
 
+namespace sid {
 namespace {
 
 const char* tiny_tune = R"(
@@ -237,3 +238,5 @@ TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {
 }
 
 }  // namespace
+
+}  // namespace sid

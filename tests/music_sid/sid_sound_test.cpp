@@ -9,11 +9,12 @@
 #include "render.h"
 #include "sid_test_support.h"
 
+namespace sid {
 namespace {
 
 TEST(SidSound, EveryTuneIsAudibleUnclippedAndWithoutGaps) {
     std::vector<double> rms;
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         SoundLevel l = measure_level(render_psid(read_binary_file(sid_path(n)), 40.0));
         EXPECT_EQ(l.clipped, 0);
@@ -25,7 +26,7 @@ TEST(SidSound, EveryTuneIsAudibleUnclippedAndWithoutGaps) {
     std::vector<double> sorted = rms;
     std::sort(sorted.begin(), sorted.end());
     double median = sorted[sorted.size() / 2];
-    for (int n = 1; n <= tune_count; ++n)
+    for (int n = 1; n <= TUNE_COUNT; ++n)
         EXPECT_NEAR(rms[n - 1], median, 3.0) << "tune " << n << " stands out in level";
 }
 
@@ -48,7 +49,7 @@ std::vector<int16_t> read_wav_samples(const std::string& path) {
 TEST(SidSound, CommandLinePlayerRendersEveryTune) {
     if (std::string(VELDRANE_SIDPLAYFP).empty()) GTEST_SKIP() << "the sidplayfp player is not installed";
     auto wav = std::filesystem::temp_directory_path() / ("veldrane_sid_cli_" + std::to_string(::getpid()) + ".wav");
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         std::string cmd = std::string(VELDRANE_SIDPLAYFP) + " -q -m -t12 '-w" + wav.string() + "' '" + sid_path(n) +
                           "' > /dev/null 2>&1";
@@ -76,3 +77,5 @@ TEST(SidSound, LevelMeasureFindsGapsAndClipping) {
 }
 
 }  // namespace
+
+}  // namespace sid

@@ -186,12 +186,13 @@ std::string xm_facts(const MusicFiles& files, int n) {
 
 std::string sid_facts(const MusicFiles& files, int n) {
     const std::string base = files.sid_dir + "/tune" + two_digits(n);
-    const CompiledTune tune = compile_tune(music_io::read_file(base + ".txt"), "tune" + two_digits(n) + ".txt");
-    const std::string sid = music_io::read_file(base + ".sid");
+    const sid::CompiledTune tune =
+        sid::compile_tune(music_io::read_file(base + ".txt"), "tune" + two_digits(n) + ".txt");
+    const std::string psid = music_io::read_file(base + ".sid");
     const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
-    const TuneSong& first = tune.songs[0];
-    const double seconds = song_seconds(first);
-    const std::vector<int16_t> rendered = render_psid(std::vector<uint8_t>(sid.begin(), sid.end()), seconds);
+    const sid::TuneSong& first = tune.songs[0];
+    const double seconds = sid::song_seconds(first);
+    const std::vector<int16_t> rendered = sid::render_psid(std::vector<uint8_t>(psid.begin(), psid.end()), seconds);
     std::vector<float> samples(rendered.size());
     for (std::size_t i = 0; i < rendered.size(); ++i) samples[i] = rendered[i] / 32768.0f;
 
@@ -199,14 +200,14 @@ std::string sid_facts(const MusicFiles& files, int n) {
     out.add("title", music_io::credit(credits, tune.credit_key, base + ".txt"));
     out.add("style", tune.style);
     out.add("length_seconds", decimal(seconds, 2));
-    out.add("bpm", decimal(beats_per_minute(tune), 1));
+    out.add("bpm", decimal(sid::beats_per_minute(tune), 1));
     out.add("speed", first.speed1 == first.speed2 ? std::to_string(first.speed1)
                                                   : std::to_string(first.speed1) + " " + std::to_string(first.speed2));
     out.add("channels", "3");
     out.add("songs", std::to_string(tune.songs.size()));
     out.add("instruments", join(tune.instruments, base + ".txt"));
     out.add("intro_instruments", join(tune.intro_instruments, base + ".txt"));
-    add_levels(out, measure(samples, 1, RENDER_RATE), false);
+    add_levels(out, measure(samples, 1, sid::RENDER_RATE), false);
     return out.text;
 }
 

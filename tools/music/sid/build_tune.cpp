@@ -12,6 +12,7 @@
 #include "music_io.h"
 #include "tool_io.h"
 
+namespace sid {
 namespace {
 
 // The name of the player's private copy in the work folder.
@@ -133,3 +134,5 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text, const
     b.psid = make_psid(h, read_binary_file(dir + "tune.prg"));
     return b;
 }
+
+}  // namespace sid

@@ -15,6 +15,7 @@
 
 #include "tool_io.h"
 
+namespace sid {
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song) {
     sidplayfp engine;
     ReSIDfpBuilder chips("veldrane render");
@@ -94,3 +95,5 @@ void write_wav(const std::string& path, const std::vector<int16_t>& s) {
     for (int16_t v : s) u16(static_cast<uint16_t>(v));
     tool_io::write_file(path, out);
 }
+
+}  // namespace sid

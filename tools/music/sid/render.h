@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace sid {
 constexpr int RENDER_RATE = 44100;  // samples per second
 
 // song is 1-based. Throws std::runtime_error if the engine refuses the file.
@@ -22,3 +23,5 @@ SoundLevel measure_level(const std::vector<int16_t>& samples);
 
 // Writes a mono 16-bit WAV file whole (tool_io::write_file).
 void write_wav(const std::string& path, const std::vector<int16_t>& samples);
+
+}  // namespace sid

@@ -10,6 +10,8 @@
 #include "build_tune.h"
 #include "render.h"
 
+using namespace sid;
+
 int main(int argc, char** argv) {
     double seconds = 60;
     int song = 1;

@@ -20,6 +20,8 @@
 #include "music_io.h"
 #include "tool_io.h"
 
+using namespace sid;
+
 namespace {
 
 void report(const std::string& out, const BuiltTune& b) {

@@ -8,6 +8,7 @@
 
 #include "tune_model.h"
 
+namespace sid {
 namespace {
 
 constexpr double PAL_CLOCK = 985248.0;  // Hz
@@ -137,3 +138,5 @@ std::string tune_data_asm(const TuneParts& c, const std::vector<TuneSong>& songs
     emit_frequencies(out);
     return out;
 }
+
+}  // namespace sid

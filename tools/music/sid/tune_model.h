@@ -7,6 +7,7 @@
 
 #include "tune_source.h"
 
+namespace sid {
 constexpr int NOTE_TOP = 95;  // highest note (b7); c0 = 0, a4 = 57
 
 struct WaveRow {
@@ -47,3 +48,5 @@ struct TuneParts {
 
 // The acme source of the tune data that player.asm reads.
 std::string tune_data_asm(const TuneParts& parts, const std::vector<TuneSong>& songs);
+
+}  // namespace sid

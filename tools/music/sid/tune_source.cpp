@@ -15,6 +15,7 @@
 #include "music_io.h"
 #include "tool_io.h"
 
+namespace sid {
 namespace {
 
 // Limits of a source, checked as it is read, before anything is built.
@@ -559,3 +560,5 @@ double beats_per_minute(const CompiledTune& t) {
 double song_seconds(const TuneSong& s) { return (s.intro_rows + s.loop_rows) * (s.speed1 + s.speed2) / 2.0 / 50.0; }
 
 double loop_seconds(const TuneSong& s) { return s.loop_rows * (s.speed1 + s.speed2) / 2.0 / 50.0; }
+
+}  // namespace sid
