@@ -83,6 +83,14 @@ std::string make_art(const Scratch& s, const fs::path& out) {
     return q(MAKE_ART) + " " + q(s.art) + " " + q(out.parent_path());
 }
 
+std::string embed(const Scratch& s, const fs::path& out) {
+    return q(EMBED_ASSET) + " asset_song1 " + q(s.xm / "song1.xm") + " " + q(out);
+}
+
+std::string sidrender(const Scratch& s, const fs::path& out) {
+    return q(SIDRENDER) + " --seconds 1 --wav " + q(out.parent_path()) + " " + q(s.sid / "tune03.sid");
+}
+
 std::string facts(const Scratch& s, const fs::path& out) {
     return q(MUSIC_FACTS) + " " + q(s.xm) + " " + q(s.sid) + " " + q(s.dir / "credits.txt") + " " + q(out);
 }
@@ -105,6 +113,8 @@ TEST(ToolIdentity, NoToolWritesOverAnyOfItsInputs) {
         {"make_art", "art/intro_font.txt", make_art, "intro_font.bin"},
         {"make_art", "art/mini_font.txt", make_art, "intro_font_palette.bin"},
         {"make_art", "art/skins.txt", make_art, "font_palette.bin"},
+        {"embed_asset", "xm/song1.xm", embed, "song1.cpp"},
+        {"veldrane_sidrender", "sid/tune03.sid", sidrender, "tune03.wav"},
         {"music_facts", "xm/song1.xmt", facts, "facts.txt"},
         {"music_facts", "sid/tune05.txt", facts, "facts.txt"},
         {"music_facts", "credits.txt", facts, "facts.txt"},
