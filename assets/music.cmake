@@ -1,12 +1,8 @@
-# The music: four XM modules and twelve PSID tunes. Placeholder until the music tools land.
+# The music: four XM modules and twelve PSID tunes.
 # The XM modules are written by tools/music/xm (xmt2xm) from music/xm/song*.xmt
 # and committed; the music_xm tests check that they match their sources.
 foreach(n RANGE 1 4)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/music/xm/song${n}.xm)
-    veldrane_embed(asset_xm_${n} ${CMAKE_CURRENT_SOURCE_DIR}/music/xm/song${n}.xm)
-  else()
-    veldrane_embed(asset_xm_${n} ${CMAKE_CURRENT_SOURCE_DIR}/placeholder/empty.bin)
-  endif()
+  veldrane_embed(asset_xm_${n} ${CMAKE_CURRENT_SOURCE_DIR}/music/xm/song${n}.xm)
 endforeach()
 # The PSID tunes are made by tools/music/sid (veldrane_sidtune, target
 # sid_tunes) from music/sid/tuneNN.txt and committed; the music_sid tests

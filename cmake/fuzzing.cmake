@@ -39,10 +39,13 @@ function(veldrane_fuzz_test test fuzzer)
     return()
   endif()
   set(common ${PROJECT_SOURCE_DIR}/tools/common)
-  set(sources ${F_HARNESS} ${F_SOURCES} ${common}/tool_io.cpp)
+  set(sources ${F_HARNESS} ${F_SOURCES} ${common}/tool_io.cpp ${common}/text_codes.cpp)
   list(TRANSFORM F_INCLUDES PREPEND -I OUTPUT_VARIABLE includes)
   list(TRANSFORM F_DEFINES PREPEND -D OUTPUT_VARIABLE defines)
-  set(exe ${CMAKE_CURRENT_BINARY_DIR}/${fuzzer})
+  # The file lives in a folder of its own: Ninja refuses a target and an
+  # output of the same name.
+  set(exe ${CMAKE_CURRENT_BINARY_DIR}/fuzzers/${fuzzer})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzzers)
   add_custom_command(OUTPUT ${exe}
     COMMAND ${VELDRANE_FUZZ_CLANG} ${VELDRANE_FUZZ_FLAGS} ${includes} -I${common} ${defines} ${sources} -o ${exe}
     DEPENDS ${sources}

@@ -31,13 +31,13 @@ display_checks="focus close-request no-audio-switches escape-held-at-open button
   sigterm-closing-flashes sigint-closing-flashes sigterm-reader sigint-reader sigterm-wipe sigint-wipe"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrane-faults.XXXXXX")
-xvfb_pid=""
+. "$here/xvfb.sh"
 pid=""
 holder=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
   [ -n "$holder" ] && kill "$holder" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -160,24 +160,11 @@ check_sigint-intro() { signal_in_intro INT; }
 
 # --- Under Xvfb -------------------------------------------------------------
 
-start_xvfb() {
-  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-      xvfb xdotool x11-apps x11-utils >/dev/null
-  fi
-  local n=150
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  local limit=$(( $(now_ms) + 10000 ))
-  until xdpyinfo >/dev/null 2>&1; do
-    [ "$(now_ms)" -lt "$limit" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-  done
+# The private X server comes from scripts/xvfb.sh; the checks also need xdotool and xwd.
+start_display() {
+  command -v xdotool >/dev/null && command -v xwd >/dev/null && command -v xdpyinfo >/dev/null ||
+    "$here/apt-install.sh" xdotool x11-apps x11-utils >/dev/null
+  start_xvfb 800x600 || exit 1
 }
 
 windowed=(SDL_VIDEODRIVER=x11)
@@ -346,7 +333,7 @@ esac
 for c in $checks; do
   case " $display_checks " in *" $c "*) with_display=1 ;; esac
 done
-[ "$with_display" = 1 ] && start_xvfb
+[ "$with_display" = 1 ] && start_display
 
 failed=0
 for c in $checks; do

@@ -45,22 +45,15 @@ measure() {
 
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-xvfb_pid=""
-number=$(mktemp)
-cleanup() { [ -n "$xvfb_pid" ] && stop "$xvfb_pid"; rm -f "$number"; }
-trap cleanup EXIT INT TERM
+. "$root/scripts/xvfb.sh"
+trap stop_xvfb EXIT INT TERM
 
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 echo "CPU in % of one core over ${seconds} s windows (main thread in brackets)"
 for size in 800x600 1920x1080; do
-  # A display number no one else uses: Xvfb picks it and writes it once it is ready.
-  : >"$number"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  while [ ! -s "$number" ]; do sleep 0.1; done
-  export DISPLAY=:$(head -n 1 "$number")
+  start_xvfb "$size"
 
   "$floor" & p=$!; sleep 2; set -- $(measure $p); floor_cpu=$1; stop $p
   "$floor" renderer & p=$!; sleep 2; set -- $(measure $p); renderer_cpu=$1; stop $p
@@ -79,6 +72,5 @@ for size in 800x600 1920x1080; do
   echo "$size floor $floor_cpu  renderer $renderer_cpu ($(ratio "$renderer_cpu") x floor)"
   echo "$size intro $intro_cpu [$intro_main] ($(ratio "$intro_cpu") x floor)"
   echo "$size reader $reader_cpu [$reader_main] ($(ratio "$reader_cpu") x floor), ${rss} MB resident, $threads threads"
-  stop "$xvfb_pid"
-  xvfb_pid=""
+  stop_xvfb
 done

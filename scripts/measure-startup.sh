@@ -9,17 +9,10 @@ build=${1:-$root/build}
 runs=${2:-7}
 probe=$build/bench/libveldrane_startup_probe.so
 [ -x "$build/veldrane" ] && [ -f "$probe" ] || { echo "build $build first (with the benchmarks)" >&2; exit 1; }
-xvfb=""
+. "$root/scripts/xvfb.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  # A display number no one else uses: Xvfb picks it and writes it once it is ready.
-  number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null; rm -f "$number"' EXIT
-  tries=0
-  while [ ! -s "$number" ] && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
-  [ -s "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -n 1 "$number")
+  trap stop_xvfb EXIT
+  start_xvfb 1280x1024
 fi
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy

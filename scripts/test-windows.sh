@@ -31,17 +31,15 @@ mkdir -p "$out"
 check() { python3 "$root/scripts/windows-checks.py" "$@"; }
 fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
+. "$root/scripts/xvfb.sh"
 run=""
 cleanup() {
   [ -n "$run" ] && kill "$run" 2>/dev/null
   wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_xvfb
 }
 trap cleanup EXIT
-while [ ! -s "$out/display" ]; do sleep 0.1; done
-export DISPLAY=:$(cat "$out/display")
+start_xvfb 1920x1200
 wineboot -i >/dev/null 2>&1
 
 shot() { xwd -root -silent >"$out/$1.xwd"; }

@@ -13,10 +13,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Far more than any asset: a limit only against reading a wrong file.
-    constexpr std::size_t max_asset_bytes = std::size_t(1) << 26;
+    constexpr std::size_t MAX_ASSET_BYTES = std::size_t(1) << 26;
+    if (const std::string clash = tool_io::input_clash(argv[3], {argv[2]}); !clash.empty()) {
+        std::fprintf(stderr, "embed_asset: %s\n", clash.c_str());
+        return 1;
+    }
     std::string bytes;
-    if (const std::string what = tool_io::read_file(argv[2], max_asset_bytes, bytes); !what.empty()) {
-        std::fprintf(stderr, "embed_asset: %s: %s\n", argv[2], what.c_str());
+    if (const std::string what = tool_io::read_file(argv[2], MAX_ASSET_BYTES, bytes); !what.empty()) {
+        std::fprintf(stderr, "embed_asset: %s: %s\n", tool_io::place(argv[2], 1, 1).c_str(), what.c_str());
         return 1;
     }
     std::string symbol = argv[1];

@@ -1,7 +1,7 @@
 // Every malformed source in tests/art/bad_sources is refused with its
 // place and what is wrong, as listed in expected.txt: never a crash, a hang
 // or art made from nonsense. A file's name says which source it stands in
-// for: reader_*.txt the reader font, intro_*.txt the intro font, skins_*.txt
+// for: reader_*.txt the reader font, mini_*.txt the mini font, intro_*.txt the intro font, skins_*.txt
 // the skin parameters (painted with the real fonts once they parse).
 #include <gtest/gtest.h>
 
@@ -29,6 +29,8 @@ std::string refusal(const std::string& name, const std::string& text) {
     try {
         if (name.rfind("reader_", 0) == 0) {
             art::build_reader_font(art::parse_glyph_source(text, name, art::CELL_W, art::CELL_H));
+        } else if (name.rfind("mini_", 0) == 0) {
+            art::check_caption_font(art::parse_glyph_source(text, name, art::MINI_W, art::MINI_H), "mini");
         } else if (name.rfind("intro_", 0) == 0) {
             art::build_intro_font(art::parse_glyph_source(text, name, art::INTRO_DESIGN, art::INTRO_DESIGN));
         } else {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "art_fixture.h"
-#include "cp437.h"
+#include "glyph_source.h"
 
 namespace art_test {
 namespace {

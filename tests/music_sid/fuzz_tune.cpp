@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        compile_tune(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
+        sid::compile_tune(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
     } catch (const std::runtime_error&) {}
     return 0;
 }

@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sid_test_support.h"
 
+namespace sid {
 namespace {
 
 const char* tiny_tune = R"(
@@ -162,6 +167,48 @@ TEST(TuneCompiler, RefusesEveryBadSourceWithItsPlaceAndReason) {
     EXPECT_GT(files, 0);
 }
 
+// The player is a source like any other: read through the shared reader
+// (never opened when it is a FIFO or a folder), and an assembler error in it
+// is placed at its own line.
+TEST(TuneCompiler, RefusesABadPlayerWithItsPlace) {
+    if (std::string(VELDRANE_ACME).empty()) GTEST_SKIP() << "acme is not installed";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("veldrane_sid_player_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "folder.asm");
+    ASSERT_EQ(::mkfifo((dir / "fifo.asm").c_str(), 0600), 0);
+    std::ofstream(dir / "empty.asm") << "\n";
+    std::ofstream(dir / "broken.asm") << "init\n  rts\n  lda (\n";
+    std::ofstream(dir / "no_play.asm") << "init\n  rts\ninit_irq\n  rts\n";
+    const std::string text = "title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /4 c4\nsong\n  v1 p\n  v2 p\n  v3 p\n";
+    const music_io::Credits credits = {{"sid.1", "Tiny"}, {"composer", "A"}, {"composer_handle", "B"}};
+    const struct {
+        const char* player;
+        std::string message;
+    } cases[] = {
+        {"fifo.asm", ":1:1: cannot read the file: not a regular file"},
+        {"folder.asm", ":1:1: cannot read the file: not a regular file"},
+        {"empty.asm", ":1:1: the player is empty"},
+        {"broken.asm", ":3:1: the assembler refused it: "},
+        {"no_play.asm", ":1:1: the player defines no 'play'"},
+    };
+    for (const auto& c : cases) {
+        TuneBuild how;
+        how.acme = VELDRANE_ACME;
+        how.player_asm = (dir / c.player).string();
+        how.work_dir = (dir / "work").string();
+        std::string message;
+        try {
+            build_tune(how, text, "t.txt", credits);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.rfind(how.player_asm + c.message, 0), 0u) << c.player << ": " << message;
+    }
+    fs::remove_all(dir);
+}
+
 // Sources too big to keep as files, made here.
 TEST(TuneCompiler, RefusesOversizedSourcesBeforeExpandingThem) {
     const std::string head = "title sid.1\ninst i\n  wave 41:+0\n";
@@ -191,3 +238,5 @@ TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {
 }
 
 }  // namespace
+
+}  // namespace sid

@@ -7,6 +7,7 @@
 
 #include "sid_test_support.h"
 
+namespace sid {
 namespace {
 
 music_io::Credits credits() { return music_io::parse_credits(music_io::read_file(VELDRANE_CREDITS), "credits.txt"); }
@@ -14,7 +15,7 @@ music_io::Credits credits() { return music_io::parse_credits(music_io::read_file
 TEST(SidFiles, HeadersFollowTheLoadingRules) {
     auto names = credits();
     int multi_song = 0, interrupt_driven = 0;
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         auto file = read_binary_file(sid_path(n));
         auto h = read_psid(file);
@@ -47,7 +48,7 @@ TEST(SidFiles, HeadersFollowTheLoadingRules) {
 // every call returns, code never leaves the tune, memory outside it is left
 // alone, and every voice plays notes.
 TEST(SidFiles, RunOnABareMachineAsTheIntroCallsThem) {
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         BareTune t;
         ASSERT_TRUE(start_bare(t, read_binary_file(sid_path(n)))) << "init did not return";
@@ -66,7 +67,7 @@ TEST(SidFiles, RunOnABareMachineAsTheIntroCallsThem) {
 
 // The further songs of a file are short variations; each must start and run too.
 TEST(SidFiles, EveryFurtherSongStartsAndPlays) {
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         auto file = read_binary_file(sid_path(n));
         int songs = read_psid(file)->songs;
         for (int song = 2; song <= songs; ++song) {
@@ -86,7 +87,7 @@ TEST(SidFiles, EveryFurtherSongStartsAndPlays) {
 // acknowledges CIA 1 and restores the registers that the entry code pushed.
 TEST(SidFiles, InterruptHandlerRestoresRegistersAndAcknowledges) {
     bool found = false;
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         auto file = read_binary_file(sid_path(n));
         if (read_psid(file)->play != 0) continue;
         found = true;
@@ -117,7 +118,7 @@ TEST(SidFiles, RegenerateByteForByteFromTheirSources) {
     auto dir = std::filesystem::temp_directory_path() / ("veldrane_sid_regen_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     how.work_dir = dir.string();
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         BuiltTune b = build_tune(how, music_io::read_file(source_path(n)), "tune", names);
         EXPECT_TRUE(b.psid == read_binary_file(sid_path(n))) << "committed file differs from its source";
@@ -126,3 +127,5 @@ TEST(SidFiles, RegenerateByteForByteFromTheirSources) {
 }
 
 }  // namespace
+
+}  // namespace sid

@@ -9,11 +9,12 @@
 #include "render.h"
 #include "sid_test_support.h"
 
+namespace sid {
 namespace {
 
 TEST(SidSound, EveryTuneIsAudibleUnclippedAndWithoutGaps) {
     std::vector<double> rms;
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         SoundLevel l = measure_level(render_psid(read_binary_file(sid_path(n)), 40.0));
         EXPECT_EQ(l.clipped, 0);
@@ -25,7 +26,7 @@ TEST(SidSound, EveryTuneIsAudibleUnclippedAndWithoutGaps) {
     std::vector<double> sorted = rms;
     std::sort(sorted.begin(), sorted.end());
     double median = sorted[sorted.size() / 2];
-    for (int n = 1; n <= tune_count; ++n)
+    for (int n = 1; n <= TUNE_COUNT; ++n)
         EXPECT_NEAR(rms[n - 1], median, 3.0) << "tune " << n << " stands out in level";
 }
 
@@ -48,13 +49,13 @@ std::vector<int16_t> read_wav_samples(const std::string& path) {
 TEST(SidSound, CommandLinePlayerRendersEveryTune) {
     if (std::string(VELDRANE_SIDPLAYFP).empty()) GTEST_SKIP() << "the sidplayfp player is not installed";
     auto wav = std::filesystem::temp_directory_path() / ("veldrane_sid_cli_" + std::to_string(::getpid()) + ".wav");
-    for (int n = 1; n <= tune_count; ++n) {
+    for (int n = 1; n <= TUNE_COUNT; ++n) {
         SCOPED_TRACE("tune " + std::to_string(n));
         std::string cmd = std::string(VELDRANE_SIDPLAYFP) + " -q -m -t12 '-w" + wav.string() + "' '" + sid_path(n) +
                           "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         auto samples = read_wav_samples(wav.string());
-        ASSERT_GE(samples.size(), std::size_t(render_rate) * 11);
+        ASSERT_GE(samples.size(), std::size_t(RENDER_RATE) * 11);
         SoundLevel l = measure_level(samples);
         EXPECT_EQ(l.clipped, 0);
         EXPECT_GT(l.rms_db, -30.0);
@@ -65,9 +66,9 @@ TEST(SidSound, CommandLinePlayerRendersEveryTune) {
 
 // The measure itself: a gap in a tone is found, a full-scale square clips.
 TEST(SidSound, LevelMeasureFindsGapsAndClipping) {
-    std::vector<int16_t> s(render_rate * 6, 0);
+    std::vector<int16_t> s(RENDER_RATE * 6, 0);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000);
-    std::fill(s.begin() + render_rate * 2, s.begin() + render_rate * 5, 0);
+    std::fill(s.begin() + RENDER_RATE * 2, s.begin() + RENDER_RATE * 5, 0);
     SoundLevel gap = measure_level(s);
     EXPECT_NEAR(gap.longest_silence, 3.0, 0.1);
     EXPECT_EQ(gap.clipped, 0);
@@ -76,3 +77,5 @@ TEST(SidSound, LevelMeasureFindsGapsAndClipping) {
 }
 
 }  // namespace
+
+}  // namespace sid

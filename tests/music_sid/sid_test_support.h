@@ -14,7 +14,8 @@
 #include "cpu6502.h"
 #include "psid.h"
 
-constexpr int tune_count = 12;
+namespace sid {
+constexpr int TUNE_COUNT = 12;
 
 inline std::string tune_name(int n, const char* ext) {
     char buf[32];
@@ -77,3 +78,5 @@ inline bool start_bare(BareTune& t, const std::vector<uint8_t>& file) {
 }
 
 inline bool tick_bare(BareTune& t) { return run_bare(t, t.play, 0, t.header.play == 0); }
+
+}  // namespace sid

@@ -9,7 +9,7 @@
 
 namespace {
 
-const music_facts::MusicFiles kFiles{XM_ASSET_DIR, SID_ASSET_DIR, XM_CREDITS};
+const music_facts::MusicFiles FILES{XM_ASSET_DIR, SID_ASSET_DIR, XM_CREDITS};
 
 std::string committed() { return read_text(std::string(MUSIC_FACTS)); }
 
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Music, Facts,
 TEST_P(Facts, CommittedFileSaysWhatTheMusicSaysNow) {
     const std::string key = GetParam();
     const int n = std::stoi(key.substr(key.find('.') + 1));
-    const std::string fresh = key[0] == 'x' ? music_facts::xm_facts(kFiles, n) : music_facts::sid_facts(kFiles, n);
+    const std::string fresh = key[0] == 'x' ? music_facts::xm_facts(FILES, n) : music_facts::sid_facts(FILES, n);
     EXPECT_EQ(lines_of(committed(), key + "."), fresh)
         << "assets/music/facts.txt is stale; rebuild target music_facts_file";
 }
@@ -49,8 +49,8 @@ TEST_P(Facts, CommittedFileSaysWhatTheMusicSaysNow) {
 TEST(FactsFile, HoldsTheHeaderThenEverySongAndTune) {
     const std::string text = committed();
     std::string rebuilt = music_facts::facts_header();
-    for (int n = 1; n <= music_facts::kSongs; ++n) rebuilt += lines_of(text, "xm." + std::to_string(n) + ".");
-    for (int n = 1; n <= music_facts::kTunes; ++n) rebuilt += lines_of(text, "sid." + std::to_string(n) + ".");
+    for (int n = 1; n <= music_facts::SONG_COUNT; ++n) rebuilt += lines_of(text, "xm." + std::to_string(n) + ".");
+    for (int n = 1; n <= music_facts::TUNE_COUNT; ++n) rebuilt += lines_of(text, "sid." + std::to_string(n) + ".");
     EXPECT_EQ(text, rebuilt);
 }
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kSongs = 4;
+constexpr int SONG_COUNT = 4;
 // Channel layout of every song: drums, bass, harmony (arpeggio or pad), lead.
-constexpr int kHarmonyChannel = 2, kLeadChannel = 3;
+constexpr int HARMONY_CHANNEL = 2, LEAD_CHANNEL = 3;
 
 struct SongFiles {
     std::string name;
@@ -45,7 +45,7 @@ int u16_at(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | 
 
 class Module : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Songs, Module, ::testing::Range(1, kSongs + 1),
+INSTANTIATE_TEST_SUITE_P(Songs, Module, ::testing::Range(1, SONG_COUNT + 1),
                          [](const auto& p) { return "song" + std::to_string(p.param); });
 
 TEST_P(Module, RegeneratesToTheCommittedBytes) {
@@ -149,7 +149,7 @@ TEST_P(Module, MelodyAndHarmonyLightTheWholeRowOfBars) {
                 const int bar = note - 45;
                 if (bar >= 1 && bar <= 38)
                     for (int b = bar - 1; b <= bar + 1; ++b) pushed[static_cast<std::size_t>(b)] = true;
-                if (ch != kHarmonyChannel && ch != kLeadChannel) continue;
+                if (ch != HARMONY_CHANNEL && ch != LEAD_CHANNEL) continue;
                 ++struck;
                 in_range += bar >= 1 && bar <= 38;
             }
@@ -187,15 +187,15 @@ struct Render {
 
 Render render(int n) {
     openmpt::module m(song_files(n).xm);
-    constexpr int kRate = 44100, kBlock = 441;  // 10 ms blocks
-    std::vector<float> buf(2 * kBlock), all;
+    constexpr int RATE = 44100, BLOCK = 441;  // 10 ms blocks
+    std::vector<float> buf(2 * BLOCK), all;
     Render r;
     double sum = 0;
     long frames = 0;
     bool started = false;
     int quiet_blocks = 0, longest = 0;
     for (;;) {
-        const std::size_t got = m.read_interleaved_stereo(kRate, kBlock, buf.data());
+        const std::size_t got = m.read_interleaved_stereo(RATE, BLOCK, buf.data());
         if (got == 0) break;
         double block_peak = 0;
         for (std::size_t i = 0; i < 2 * got; ++i) {
@@ -211,10 +211,10 @@ Render render(int n) {
         quiet_blocks = started && quiet ? quiet_blocks + 1 : 0;
         longest = std::max(longest, quiet_blocks);
     }
-    r.seconds = static_cast<double>(frames) / kRate;
+    r.seconds = static_cast<double>(frames) / RATE;
     r.rms_db = 10 * std::log10(sum / (2.0 * static_cast<double>(frames)));
-    r.longest_gap = longest * kBlock / double(kRate);
-    r.levels = music_facts::measure(all, 2, kRate);
+    r.longest_gap = longest * BLOCK / double(RATE);
+    r.levels = music_facts::measure(all, 2, RATE);
     return r;
 }
 
@@ -272,7 +272,7 @@ TEST_P(Module, LeavesNothingSoundingIntoTheLoop) {
             for (int row = 0; row < p.rows; ++row)
                 if (p.at(row, ch, s.channels).note) last = p.at(row, ch, s.channels).note;
         }
-        if (last != xmt::kNoteOff) {
+        if (last != xmt::NOTE_OFF) {
             EXPECT_NE(first.at(0, ch, s.channels).note, 0) << "channel " << ch;
         }
     }
@@ -280,7 +280,7 @@ TEST_P(Module, LeavesNothingSoundingIntoTheLoop) {
 
 TEST(Modules, LevelsAreComparableBetweenSongs) {
     double lo = 0, hi = -200;
-    for (int n = 1; n <= kSongs; ++n) {
+    for (int n = 1; n <= SONG_COUNT; ++n) {
         lo = std::min(lo, rendered(n).rms_db);
         hi = std::max(hi, rendered(n).rms_db);
     }

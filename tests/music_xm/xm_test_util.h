@@ -26,7 +26,7 @@ inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
 // libopenmpt counts notes from an octave lower: its note 13 is the file's 1 (C-0).
 inline int file_note_from_openmpt(int note) {
     if (note == 0) return 0;
-    if (note == 255) return xmt::kNoteOff;
+    if (note == 255) return xmt::NOTE_OFF;
     return note - 12;
 }
 

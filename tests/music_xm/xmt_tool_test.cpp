@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* kHeader =
+const char* HEADER =
     "title xm.1\nchannels 2\nrows 4\n"
     "instrument 1 \"lead\"\n  wave square cycle=32\nend\n";
 
@@ -65,16 +65,16 @@ TEST(XmtParse, RefusesOversizedSourcesBeforeBuildingThem) {
     const struct {
         std::string text, message;
     } cases[] = {
-        {std::string(kHeader) + track + repeat("{\n", 30000) + "C-4\n" + repeat("}\n", 30000) + "end\n",
+        {std::string(HEADER) + track + repeat("{\n", 30000) + "C-4\n" + repeat("}\n", 30000) + "end\n",
          "t.xmt:24:1: groups nested deeper than 16"},
-        {std::string(kHeader) + "# " + std::string(1 << 20, 'x') + "\n", "t.xmt:7:1: line longer than 4096 characters"},
-        {std::string(kHeader) + track + " C-4 . . .\nend\npattern p a -\n" + repeat("order p p p p p p p p p p\n", 26),
+        {std::string(HEADER) + "# " + std::string(1 << 20, 'x') + "\n", "t.xmt:7:1: line longer than 4096 characters"},
+        {std::string(HEADER) + track + " C-4 . . .\nend\npattern p a -\n" + repeat("order p p p p p p p p p p\n", 26),
          "t.xmt:36:1: the order list grows past 256 entries"},
     };
     for (const auto& c : cases) EXPECT_EQ(complaint(c.text, "t.xmt"), c.message) << c.message;
     std::string patterns;
     for (int i = 0; i < 257; ++i) patterns += "pattern p" + std::to_string(i) + " a -\n";
-    EXPECT_EQ(complaint(std::string(kHeader) + track + " C-4 . . .\nend\n" + patterns, "t.xmt"),
+    EXPECT_EQ(complaint(std::string(HEADER) + track + " C-4 . . .\nend\n" + patterns, "t.xmt"),
               "t.xmt:266:1: more than 256 patterns");
 }
 
@@ -101,7 +101,7 @@ TEST(Credits, RefuseLinesThatAreNotKeyAndValue) {
 }
 
 TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
-    const xmt::Song s = xmt::parse_xmt(std::string(kHeader) +
+    const xmt::Song s = xmt::parse_xmt(std::string(HEADER) +
                                            "instrument 2 \"kick\"\n  wave kick\nend\n"
                                            "alias K C-5@2\n"
                                            "track a ins=1\n { C-4 . }*2\nend\n"
@@ -117,7 +117,7 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
     // "@1" after an alias overrides its instrument and stays the current one.
     EXPECT_EQ(p.at(1, 1, 2), (xmt::Cell{61, 1, 0, 0, 0}));
     EXPECT_EQ(p.at(2, 1, 2), (xmt::Cell{51, 1, 0, 0, 0}));
-    EXPECT_EQ(p.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
+    EXPECT_EQ(p.at(3, 1, 2), (xmt::Cell{xmt::NOTE_OFF, 0, 0, 10, 2}));
     EXPECT_EQ(s.orders, (std::vector<int>{0, 0}));
     // A level scales the note's own volume, else its sample's (64 here), and
     // leaves empty rows and key-offs alone.
@@ -125,13 +125,13 @@ TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {
     EXPECT_EQ(q.at(0, 0, 2), (xmt::Cell{49, 1, 0x10 + 32, 0, 0}));
     EXPECT_EQ(q.at(1, 0, 2), xmt::Cell{});
     EXPECT_EQ(q.at(0, 1, 2), (xmt::Cell{62, 2, 0x10 + 5, 0, 0}));
-    EXPECT_EQ(q.at(3, 1, 2), (xmt::Cell{xmt::kNoteOff, 0, 0, 10, 2}));
+    EXPECT_EQ(q.at(3, 1, 2), (xmt::Cell{xmt::NOTE_OFF, 0, 0, 10, 2}));
 }
 
 // A module written from a tiny source reads back in libopenmpt cell for cell,
 // including a cell with all five fields (stored unpacked) and a key-off.
 TEST(XmWrite, SmallModuleReadsBackInLibopenmpt) {
-    const xmt::Song s = xmt::parse_xmt(std::string(kHeader) +
+    const xmt::Song s = xmt::parse_xmt(std::string(HEADER) +
                                            "message \"by $composer\"\n"
                                            "track a ins=1\n C-4v32:47F . off A#7\nend\n"
                                            "track b ins=1\n .:F03 C-0 . .@1\nend\n"
@@ -253,7 +253,7 @@ TEST(Xmt2xm, WritesWholeModulesOrNothing) {
     EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm"));
     const ToolRun refused = xmt2xm(bad, out.string(), dir);
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_EQ(refused.err, "xmt2xm: rate_zero.xmt:6:13: rate=0 is outside 4000..48000\n");
+    EXPECT_EQ(refused.err, "xmt2xm: rate_zero.xmt:6:13: 'rate=0' is outside 4000..48000\n");
     EXPECT_TRUE(read_bytes(out.string()) == read_bytes(std::string(XM_ASSET_DIR) + "/song4.xm")) << "old output kept";
 
     const struct {

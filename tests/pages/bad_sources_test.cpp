@@ -17,43 +17,46 @@ namespace fs = std::filesystem;
 
 struct BadSource {
     const char* file;
-    const char* message;  // file:line:column: error: what
+    const char* message;  // file:line:column: what
 };
 
 const BadSource bad_sources[] = {
-    {"rules--divisor_zero.txt", "rules.txt:5:29: error: 0 outside 1..100"},
-    {"rules--unknown_flag_and_value.txt", "rules.txt:2:24: error: unknown type flag 'shiny' (discs, never_first or -)"},
-    {"groups--negative_releases.txt", "groups.txt:1:22: error: -601 outside 0..1000000"},
-    {"groups--huge_points.txt", "groups.txt:1:16: error: 99999999999 outside -1000000..10000000"},
-    {"issue--bad_date.txt", "issue.txt:5:1: error: bad date '31-02-2010' for month_end (dd-mm-yyyy)"},
-    {"releases--zero_discs.txt", "releases.txt:1:39: error: discs: 0 outside 1..9"},
-    {"releases--huge_discs.txt", "releases.txt:1:39: error: discs: 99999999999 outside 1..9"},
+    {"rules--divisor_zero.txt", "rules.txt:5:29: '0' outside 1..100"},
+    {"rules--unknown_flag_and_value.txt", "rules.txt:2:24: unknown type flag 'shiny' (discs, never_first or -)"},
+    {"groups--negative_releases.txt", "groups.txt:1:22: '-601' outside 0..1000000"},
+    {"groups--huge_points.txt", "groups.txt:1:16: '99999999999' outside -1000000..10000000"},
+    {"issue--bad_date.txt", "issue.txt:5:1: bad date '31-02-2010' for month_end (dd-mm-yyyy)"},
+    {"releases--zero_discs.txt", "releases.txt:1:39: discs: '0' outside 1..9"},
+    {"releases--huge_discs.txt", "releases.txt:1:39: discs: '99999999999' outside 1..9"},
     // A proper over a nuke of its own title is good; over the group's own good copy it is a dupe.
     {"releases--unflagged_dupe.txt",
-     "releases.txt:4:1: error: ALPHA ISO 'Tale One' is a dupe of line 1: a dupe is nuked (flag it 'nuked')"},
-    {"facts--nan_level.txt", "facts.txt:2:1: error: xm.1.rms_db: 'nan' is not a number in -200..0"},
-    {"facts--wrong_title.txt", "facts.txt:1:1: error: xm.1.title 'Not The Title' is not the title in the credits"},
-    {"facts--unknown_key.txt", "facts.txt:1:1: error: unknown key 'xm.5.title' (xm.1..4.FIELD or sid.1..12.FIELD)"},
-    {"credits--missing_keys.txt", "credits.txt:1:1: error: needs 'composer_handle = ...'"},
+     "releases.txt:4:1: ALPHA ISO 'Tale One' is a dupe of line 1: a dupe is nuked (flag it 'nuked')"},
+    {"facts--nan_level.txt", "facts.txt:2:1: xm.1.rms_db: 'nan' is not a number in -200..0"},
+    {"facts--wrong_title.txt", "facts.txt:1:1: xm.1.title 'Not The Title' is not the title in the credits"},
+    {"facts--unknown_key.txt", "facts.txt:1:1: unknown key 'xm.5.title' (xm.1..4.FIELD or sid.1..12.FIELD)"},
+    {"credits--missing_keys.txt", "credits.txt:1:1: needs 'composer_handle = ...'"},
     {"page--huge_rows.txt",
-     "page--huge_rows.txt:1:1: error: {@chart month rows=99999999999}: rows=: 99999999999 "
+     "page--huge_rows.txt:1:1: {@chart month rows=99999999999}: rows=: '99999999999' "
      "outside 1..3"},
-    {"page--huge_colour.txt", "page--huge_colour.txt:1:9: error: colour 99999999999999999999 outside 1..31"},
-    {"page--deep_runs.txt", "page--deep_runs.txt:1:33: error: runs nest at most 8 deep"},
+    {"page--huge_colour.txt", "page--huge_colour.txt:1:9: colour '99999999999999999999' outside 1..31"},
+    {"page--deep_runs.txt", "page--deep_runs.txt:1:33: runs nest at most 8 deep"},
     {"page--banner_colour.txt",
-     "page--banner_colour.txt:1:1: error: {@banner HI colours=1,2,3,4,99}: colours=: one "
+     "page--banner_colour.txt:1:1: {@banner HI colours=1,2,3,4,99}: colours=: one "
      "colour or five, each 1..31"},
-    {"page--zero_rows.txt", "page--zero_rows.txt:1:1: error: {@titles month rows=0}: rows=: 0 outside 1..3"},
+    {"page--zero_rows.txt", "page--zero_rows.txt:1:1: {@titles month rows=0}: rows=: '0' outside 1..3"},
     {"page--band_clash.txt",
-     "page--band_clash.txt:1:10: error: colour 13 (yellow) vanishes into band 5 (yellow): "
+     "page--band_clash.txt:1:10: colour 13 (yellow) vanishes into band 5 (yellow): "
      "contrast 1.0:1, at least 3:1 is needed; legible on band 5: colours 11, 12, 31"},
     {"page--band_on_table.txt",
-     "page--band_on_table.txt:1:5: error: band 4 (blue) runs through the column lines of a table row ('║') and "
+     "page--band_on_table.txt:1:5: band 4 (blue) runs through the column lines of a table row ('║') and "
      "strikes the row out; mark the row by its colours or a sign in it instead"},
     {"page--false_claim.txt",
-     "page--false_claim.txt:1:15: error: the page claims 'month.groups=4' (\"four groups\"): "
+     "page--false_claim.txt:1:15: the page claims 'month.groups=4' (\"four groups\"): "
      "the world says month.groups = 3"},
-    {"page--binary.txt", "page--binary.txt:1:1: error: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
+    {"issue--hex_number.txt", "issue.txt:1:1: '0x29' is not a whole number"},
+    {"issue--huge_year.txt", "issue.txt:2:1: '4294969306' outside 1980..2100"},
+    {"releases--flag_twice.txt", "releases.txt:2:39: flag 'nuked' given twice"},
+    {"page--binary.txt", "page--binary.txt:1:1: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
 };
 
 // A scratch copy of the small good issue.
@@ -117,20 +120,20 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
     // A 1 MB line, 5000 page lines, and a file above the size limit.
     const std::string long_line(1 << 20, 'x');
     EXPECT_EQ(shown(convert_page_source("long.txt", long_line, context).errors),
-              std::vector<std::string>{"long.txt:1:1001: error: line of 1048576 bytes; a page "
+              std::vector<std::string>{"long.txt:1:1001: line of 1048576 bytes; a page "
                                        "source line has at most 1000"});
     std::string many;
     for (int i = 0; i < 5000; ++i) many += "a line\n";
     const auto page = convert_page_source("many.txt", many, context);
     ASSERT_EQ(page.errors.size(), 1u);
     EXPECT_EQ(shown(page.errors)[0],
-              "many.txt:4999:1: error: the page runs past 4999 lines, the most the issue's tables hold");
+              "many.txt:4999:1: the page runs past 4999 lines, the most the issue's tables hold");
     const fs::path big = fs::path(sources.world) / "releases.txt";
     fs::resize_file(big, max_input_bytes + 1);
     World w;
     errors.clear();
     EXPECT_FALSE(load_world(sources.world, w, errors));
-    EXPECT_EQ(shown(errors), std::vector<std::string>{"releases.txt:1:1: error: the file is larger "
+    EXPECT_EQ(shown(errors), std::vector<std::string>{"releases.txt:1:1: the file is larger "
                                                       "than 4194304 bytes"});
     fs::remove_all(sources.world);
 }

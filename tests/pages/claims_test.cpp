@@ -107,10 +107,10 @@ TEST(Claims, APageThatTheWorldContradictsFailsWithFileLineAndTheClaim) {
     const ConvertedPage page = convert_page_source("claims_page.txt", source, issue_context(small_issue()));
     ASSERT_EQ(page.errors.size(), 2u);
     EXPECT_EQ(format_diagnostic(page.errors[0]),
-              "claims_page.txt:4:12: error: the page claims 'group.BETA.month.rank=1' "
+              "claims_page.txt:4:12: the page claims 'group.BETA.month.rank=1' "
               "(\"BETA, the month's best\"): the world says group.BETA.month.rank = 2");
     EXPECT_EQ(format_diagnostic(page.errors[1]),
-              "claims_page.txt:5:1: error: {@expect month.groups = 4}: the page claims "
+              "claims_page.txt:5:1: {@expect month.groups = 4}: the page claims "
               "'month.groups = 4': the world says month.groups = 3");
 }
 

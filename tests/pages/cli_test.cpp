@@ -67,7 +67,7 @@ TEST(PageToolOutput, AFailedBuildLeavesTheTargetAsItWasAndNoTemporary) {
     std::ofstream(dir / "issue_pages.cpp") << "the last good build";
     const ToolRun run = build_to((dir / "issue_pages.cpp").string(), (dir / "no_pages").string());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("no_pages/slot01.txt:1:1: error: cannot read the file"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no_pages/slot01.txt:1:1: cannot read the file"), std::string::npos) << run.errors;
     std::ifstream in(dir / "issue_pages.cpp");
     std::string kept;
     std::getline(in, kept);

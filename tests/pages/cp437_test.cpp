@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "cp437.h"
+#include "text_codes.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(Cp437, AgreesWithTheIconvTableFile) {
         std::string hex;
         s >> byte >> hex;
         const auto u = static_cast<char32_t>(std::stoul(hex, nullptr, 16));
-        EXPECT_EQ(cp437_to_unicode(static_cast<unsigned char>(byte)), u) << "byte " << byte;
-        EXPECT_EQ(cp437_byte_for(u), byte) << "byte " << byte;
+        EXPECT_EQ(tool_io::cp437_to_unicode(static_cast<unsigned char>(byte)), u) << "byte " << byte;
+        EXPECT_EQ(tool_io::cp437_byte_for(u), byte) << "byte " << byte;
         ++checked;
     }
     EXPECT_EQ(checked, 224);
@@ -54,7 +54,7 @@ TEST(Cp437, AgreesWithIconvItself) {
     while (std::fread(word, 1, 4, p) == 4) {
         const char32_t u =
             (char32_t{word[0]} << 24) | (char32_t{word[1]} << 16) | (char32_t{word[2]} << 8) | char32_t{word[3]};
-        EXPECT_EQ(cp437_to_unicode(static_cast<unsigned char>(b)), u) << "byte " << b;
+        EXPECT_EQ(tool_io::cp437_to_unicode(static_cast<unsigned char>(b)), u) << "byte " << b;
         ++b;
     }
     pclose(p);
@@ -63,11 +63,11 @@ TEST(Cp437, AgreesWithIconvItself) {
 }
 
 TEST(Cp437, HasNoByteForCharactersOutsideIt) {
-    EXPECT_EQ(cp437_byte_for(0x2014), -1);  // em dash
-    EXPECT_EQ(cp437_byte_for(0x20AC), -1);  // euro sign
-    EXPECT_EQ(cp437_byte_for(U'\t'), -1);
-    EXPECT_EQ(cp437_byte_for(0x263A), -1);   // the smiley of byte 1: below 32, not drawn
-    EXPECT_EQ(cp437_byte_for(0x2302), 127);  // the house glyph, an alias of byte 127
+    EXPECT_EQ(tool_io::cp437_byte_for(0x2014), -1);  // em dash
+    EXPECT_EQ(tool_io::cp437_byte_for(0x20AC), -1);  // euro sign
+    EXPECT_EQ(tool_io::cp437_byte_for(U'\t'), -1);
+    EXPECT_EQ(tool_io::cp437_byte_for(0x263A), -1);   // the smiley of byte 1: below 32, not drawn
+    EXPECT_EQ(tool_io::cp437_byte_for(0x2302), 127);  // the house glyph, an alias of byte 127
 }
 
 }  // namespace

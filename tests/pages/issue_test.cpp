@@ -319,7 +319,7 @@ TEST(Issue, ABadPageStopsTheWholeIssue) {
     EXPECT_NE(errors[0].file.find("slot11.txt"), std::string::npos);
     EXPECT_GT(errors[0].line, 1);
     EXPECT_EQ(errors[0].column, 4);
-    EXPECT_NE(errors[0].message.find("colour 40 outside 1..31"), std::string::npos);
+    EXPECT_NE(errors[0].message.find("colour '40' outside 1..31"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadSource,
                          testing::Values(BadCase{"bad_character.txt", 2, 10, "no code page 437 byte"},
                                          BadCase{"bad_markup.txt", 3, 3, "unknown markup"},
                                          BadCase{"unclosed_run.txt", 3, 6, "unclosed run"},
-                                         BadCase{"bad_colour.txt", 1, 2, "colour 32 outside 1..31"},
-                                         BadCase{"bad_line_code.txt", 2, 1, "line code 9 outside 0..8"},
-                                         BadCase{"bad_style.txt", 2, 4, "style 3 outside 1..2"},
+                                         BadCase{"bad_colour.txt", 1, 2, "colour '32' outside 1..31"},
+                                         BadCase{"bad_line_code.txt", 2, 1, "line code '9' outside 0..8"},
+                                         BadCase{"bad_style.txt", 2, 4, "style '3' outside 1..2"},
                                          BadCase{"stray_brace.txt", 1, 9, "closes no run"},
                                          BadCase{"bad_escape.txt", 2, 10, "unknown escape"},
                                          BadCase{"tab_character.txt", 2, 1, "tab character"},
@@ -98,7 +98,7 @@ TEST(Markup, RefusesColourZeroAndLineCodeTwice) {
     PageLineData out;
     Diagnostic d;
     EXPECT_FALSE(convert_markup_line("{c0:x}", {}, "t", 7, out, d));
-    EXPECT_NE(d.message.find("colour 0 outside 1..31"), std::string::npos);
+    EXPECT_NE(d.message.find("colour '0' outside 1..31"), std::string::npos);
     EXPECT_EQ(d.line, 7);
     EXPECT_FALSE(convert_markup_line("{=1}{=2}x", {}, "t", 1, out, d));
     EXPECT_NE(d.message.find("twice"), std::string::npos);
@@ -138,7 +138,7 @@ TEST(Markup, UnknownVariablesAndDirectivesAreErrors) {
     EXPECT_NE(bad.errors[0].message.find("unknown variable"), std::string::npos);
     EXPECT_EQ(bad.errors[1].line, 3);
     EXPECT_EQ(bad.errors[2].line, 4);
-    EXPECT_NE(bad.errors[2].message.find("colour 40"), std::string::npos);
+    EXPECT_NE(bad.errors[2].message.find("colour '40'"), std::string::npos);
 }
 
 TEST(Markup, TrailingSpacesAreDroppedAndCrLfIsRead) {

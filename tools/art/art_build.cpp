@@ -26,11 +26,14 @@ bool same_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::string write_art_files(const std::string& out_dir, const ArtFiles& files) {
+std::string write_art_files(const std::string& out_dir, const ArtFiles& files, const std::string& source_dir) {
     if (std::string e = tool_io::make_folder(out_dir); !e.empty()) return e;
     // every target is checked before any is written
-    for (const auto& [name, bytes] : files)
-        if (std::string e = tool_io::target_problem((fs::path(out_dir) / name).string()); !e.empty()) return e;
+    for (const auto& [name, bytes] : files) {
+        const std::string path = (fs::path(out_dir) / name).string();
+        if (std::string e = tool_io::target_problem(path); !e.empty()) return e;
+        if (std::string e = tool_io::input_clash(path, {source_dir}); !e.empty()) return e;
+    }
     for (const auto& [name, bytes] : files) {
         fs::path path = fs::path(out_dir) / name;
         if (same_bytes(path, bytes)) continue;
@@ -50,6 +53,8 @@ ArtFiles generate_art(const std::string& source_dir) {
     IntroFont intro = build_intro_font(load_glyph_source(source_dir + "/intro_font.txt", INTRO_DESIGN, INTRO_DESIGN));
     GlyphSource mini_src = load_glyph_source(source_dir + "/mini_font.txt", MINI_W, MINI_H);
     GlyphSource label_src = load_glyph_source(source_dir + "/label_font.txt", LABEL_W, LABEL_H);
+    check_caption_font(mini_src, "mini");
+    check_caption_font(label_src, "label");
     SkinParams params = load_skin_params(source_dir + "/skins.txt");
 
     files["font_image.bin"] = reader.image.pixels;

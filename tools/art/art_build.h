@@ -17,8 +17,9 @@ ArtFiles generate_art(const std::string& source_dir);
 // Writes each file into out_dir (made if missing) unless its bytes are
 // already there. A file is written whole to a new temporary file in out_dir
 // and only then renamed over its target, so a failed run never leaves a
-// truncated file behind; a target that exists must be a regular file.
-// Returns "" or what went wrong.
-std::string write_art_files(const std::string& out_dir, const ArtFiles& files);
+// truncated file behind; a target that exists must be a regular file and
+// must not be one of the files in source_dir (whatever its name). Returns ""
+// or what went wrong.
+std::string write_art_files(const std::string& out_dir, const ArtFiles& files, const std::string& source_dir = "");
 
 }  // namespace art

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "art_image.h"
-#include "cp437.h"
+#include "text_codes.h"
 #include "source_text.h"
 
 namespace art {
@@ -138,7 +138,17 @@ std::string glyph_key(const std::string& name) {
     return code < 0 ? "" : code_key(code);
 }
 
-std::string glyph_label(int code) { return quoted(cp437_utf8(code)) + " (code " + std::to_string(code) + ")"; }
+int cp437_code(const std::string& utf8_char) {
+    const std::size_t n = tool_io::utf8_length(utf8_char, 0);
+    if (utf8_char.empty() || n != utf8_char.size()) return -1;
+    const char32_t u = tool_io::utf8_decode(utf8_char, 0);
+    return u == 0x7F ? -1 : tool_io::cp437_byte_for(u);
+}
+
+std::string glyph_label(int code) {
+    return quoted(tool_io::utf8_encode(tool_io::cp437_shown(static_cast<unsigned char>(code)))) + " (code " +
+           std::to_string(code) + ")";
+}
 
 int key_code(const std::string& key) { return key.size() > 1 && key[0] == '#' ? std::stoi(key.substr(1)) : -1; }
 

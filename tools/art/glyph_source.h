@@ -51,6 +51,10 @@ std::string code_key(int code);
 // The key of a header name ("A" -> "#65", "0x41" -> "#65", "@uml" -> "@uml"),
 // or "" if the name is not valid.
 std::string glyph_key(const std::string& name);
+
+// The code 32..255 of one Unicode character written as UTF-8, or -1 if code
+// page 437 has no glyph for it (or the text is not one character).
+int cp437_code(const std::string& utf8_char);
 // "'A' (code 65)", for messages.
 std::string glyph_label(int code);
 // The code of a key "#NN", or -1 for a part.

@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
     try {
         files = art::generate_art(argv[1]);
     } catch (const art::SourceError& e) {
-        std::fprintf(stderr, "%s\n", e.what());  // file:line:column: what is wrong
+        std::fprintf(stderr, "make_art: %s\n", e.what());  // file:line:column: what is wrong
         return 1;
     }
-    if (std::string e = art::write_art_files(argv[2], files); !e.empty()) {
+    if (std::string e = art::write_art_files(argv[2], files, argv[1]); !e.empty()) {
         std::fprintf(stderr, "make_art: %s\n", e.c_str());
         return 1;
     }

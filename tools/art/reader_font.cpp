@@ -5,8 +5,6 @@
 #include <set>
 #include <string>
 
-#include "cp437.h"
-
 namespace art {
 namespace {
 
@@ -217,6 +215,9 @@ ReaderFont build_reader_font(const GlyphSource& src) {
     font.image = make_indexed(FONT_IMAGE_W, FONT_IMAGE_H);
     font.palette = reader_font_palette();
     Designs designs{src, {}, {}};
+    // Every rule is resolved, used or not: a loop or a missing part is a
+    // fault in the source even before a glyph needs it.
+    for (const ComposeRule& rule : src.composes) designs.of(rule.target);
     for (int code = 33; code <= 254; ++code) {
         std::string key = code_key(code);
         if (code >= 176 && code <= 223) {

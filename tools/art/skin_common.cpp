@@ -91,6 +91,10 @@ void draw_reader_text(Canvas& c, const ReaderFont& font, const std::string& text
     }
 }
 
+void check_caption_font(const GlyphSource& font, const std::string& name) {
+    if (font.glyphs[0].empty()) fail(font.end, "the " + name + " font has no glyphs");
+}
+
 int mini_text_width(const GlyphSource& mini, const std::string& text) {
     int w = 0;
     for (char ch : text) {

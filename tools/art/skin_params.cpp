@@ -135,6 +135,13 @@ SkinParam read_value(Cursor& c, const Rule& r) {
     case Kind::Text: {
         std::size_t end = c.line.find_last_not_of(" \t");
         v.text = text_of(c, c.pos, end == std::string::npos || end < c.pos ? c.pos : end + 1, r, "the text");
+        // The stamp is lettered in the intro font's shapes, which exist for
+        // the space and ! to Z only: anything else would be left blank.
+        if (r.key == "grunge.stamp")
+            for (std::size_t i = 0; i < v.text.size(); ++i)
+                if (v.text[i] != ' ' && (v.text[i] < '!' || v.text[i] > 'Z'))
+                    fail(c.where(c.pos + i), "the stamp has no glyph for " + quoted(v.text.substr(i, 1)) +
+                                                 " (the intro font has the space and ! to Z only)");
         break;
     }
     case Kind::Button: {
@@ -165,6 +172,22 @@ const SkinParam& param(const SkinParams& p, const std::string& key) {
     return it->second;
 }
 
+// A click must name one button: two faces of a skin (each covering x..x+w
+// and y..y+h) may not share a pixel.
+void check_buttons_apart(const SkinParams& p) {
+    for (const char* skin : {"grunge", "carbon"}) {
+        const std::string prefix = std::string(skin) + ".button.";
+        for (int i = 2; i <= 10; ++i)
+            for (int j = 1; j < i; ++j) {
+                const SkinParam& a = param(p, prefix + std::to_string(i));
+                const SkinParam& b = param(p, prefix + std::to_string(j));
+                if (a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h)
+                    fail(a.where,
+                         "the button overlaps " + quoted(prefix + std::to_string(j)) + " (at " + b.where + ")");
+            }
+    }
+}
+
 }  // namespace
 
 SkinParams parse_skin_params(const std::string& text, const std::string& file) {
@@ -188,6 +211,7 @@ SkinParams parse_skin_params(const std::string& text, const std::string& file) {
     }
     for (const Rule& r : rules())
         if (!p.values.count(r.key)) fail(end_place(file, lines.size()), "missing parameter " + quoted(r.key));
+    check_buttons_apart(p);
     return p;
 }
 

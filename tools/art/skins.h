@@ -57,6 +57,9 @@ struct TextLook {
 int reader_text_width(const ReaderFont& font, const std::string& text, const TextLook& look);
 // Draws the text with its first inked column at x and the top of the cells at y.
 void draw_reader_text(Canvas& c, const ReaderFont& font, const std::string& text, int x, int y, const TextLook& look);
+// Throws SourceError for a mini or label font with no glyphs, whose captions
+// and labels would all be drawn as blanks; name is "mini" or "label".
+void check_caption_font(const GlyphSource& font, const std::string& name);
 // Text in a font of whole-pixel designs (the mini and the label font): each
 // glyph as wide as its ink, one pixel apart, a space or an unknown character
 // 2 pixels.

@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
+
+#include "text_codes.h"
+
 namespace tool_io {
 namespace fs = std::filesystem;
 
@@ -25,20 +29,35 @@ std::string hex_byte(unsigned char c) {
 
 bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
+// Characters that print as nothing or reorder the text around them: in a
+// message they would hide what is wrong, or rearrange the message itself.
+bool is_invisible(char32_t u) {
+    return u == 0x00A0 || u == 0x00AD || u == 0x034F || u == 0x061C || u == 0x115F || u == 0x1160 || u == 0x180E ||
+           (u >= 0x2000 && u <= 0x200F) || (u >= 0x2028 && u <= 0x202F) || (u >= 0x205F && u <= 0x206F) ||
+           u == 0x3000 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFEFF || u == 0xFFA0 ||
+           (u >= 0xFFF9 && u <= 0xFFFB);
+}
+
+std::string code_point_escape(char32_t u) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(u));
+    return buf;
+}
+
 // Writes the bytes to `temp`, which must not exist yet. False when the name
 // is taken; throws for any other failure, with no temporary left behind.
 bool write_new(const std::string& path, const fs::path& temp, std::string_view bytes) {
     std::FILE* f = std::fopen(temp.string().c_str(), "wbx");  // x: fails if the name is taken
     if (!f) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(temp, ec))) return false;
-        fail(path, std::string("cannot write: ") + std::strerror(errno));
+        const int error = errno;  // before the check below can overwrite it
+        if (error == EEXIST) return false;
+        fail(path, std::string("cannot write: ") + std::strerror(error));
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    const int error = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
+    int error = 0;  // the errno of the first call that failed
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno;
+    if (std::fflush(f) != 0 && error == 0) error = errno;
+    if (std::fclose(f) != 0 && error == 0) error = errno;
+    if (error != 0) {
         std::error_code ec;
         fs::remove(temp, ec);
         fail(path, std::string("cannot write: ") + std::strerror(error));
@@ -53,8 +72,9 @@ std::string read_file(const std::string& path, std::size_t limit, std::string& o
     const fs::file_status status = fs::status(path, ec);
     if (ec) return "cannot read the file: " + ec.message();
     if (!fs::is_regular_file(status)) return "cannot read the file: not a regular file";
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("cannot read the file: ") + std::strerror(errno);
+    if (!in) return std::string("cannot read the file: ") + (errno ? std::strerror(errno) : "cannot open it");
     out.clear();
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
@@ -142,6 +162,9 @@ std::string quoted(std::string_view word) {
         if (c < 0x20 || c == 0x7F || n == 0) {
             out += hex_byte(c);
             ++i;
+        } else if (const char32_t u = utf8_decode(word, i); is_invisible(u)) {
+            out += code_point_escape(u);
+            i += n;
         } else {
             out += word.substr(i, n);
             i += n;
@@ -149,6 +172,36 @@ std::string quoted(std::string_view word) {
     }
     if (i < word.size()) out += "...";
     return "'" + out + "'";
+}
+
+bool has_invisible(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length(text, i);
+        if (n == 0) return false;
+        if (is_invisible(utf8_decode(text, i))) return true;
+        i += n;
+    }
+    return false;
+}
+
+std::string input_clash(const std::string& output, const std::vector<std::string>& inputs) {
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0) return "";  // nothing there yet, or nothing the tool can reach
+    auto same = [&](const std::string& input) {
+        struct stat in {};
+        return ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+    };
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (!fs::is_directory(input, ec)) {
+            if (same(input)) return output + ": cannot write: it is the input " + input;
+            continue;
+        }
+        // A folder of sources: every file in it is an input.
+        for (fs::recursive_directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec))
+            if (same(it->path().string())) return output + ": cannot write: it is the input " + it->path().string();
+    }
+    return "";
 }
 
 std::string place(const std::string& file, std::size_t line, std::size_t column) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tool_io {
 
@@ -39,9 +40,22 @@ std::size_t utf8_length(std::string_view s, std::size_t i);
 // set to the offset of the fault in the line.
 std::string text_problem(std::string_view line, std::size_t max_length, std::size_t& at);
 
+// "OUTPUT: cannot write: it is the input INPUT" when `output` is the same file
+// as one of `inputs` (same device and inode, whatever the names, so hard and
+// symbolic links count), "" otherwise. An input that is a folder stands for
+// every file in it. Checked before anything is written, so a tool never
+// replaces its own source.
+std::string input_clash(const std::string& output, const std::vector<std::string>& inputs);
+
 // A word from a source, made safe to quote in a message: at most 40
-// characters, control bytes and bytes that are not UTF-8 as \xNN, in quotes.
+// characters, control bytes and bytes that are not UTF-8 as \xNN, characters
+// that show as nothing or turn the text's direction (no-break and zero-width
+// spaces, direction marks and overrides, the byte order mark) as \uNNNN, in
+// quotes.
 std::string quoted(std::string_view word);
+
+// True when `text` holds one of the characters quoted() escapes as \uNNNN.
+bool has_invisible(std::string_view text);
 
 // "FILE:LINE:COLUMN", the place every message of a source starts with.
 std::string place(const std::string& file, std::size_t line, std::size_t column);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cp437.h"
-
 const std::array<int, 21> slot_line_counts = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
                                               57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "charts.h"
-#include "cp437.h"
 #include "issue_build.h"
+#include "text_codes.h"
 #include "tool_io.h"
 
 namespace {
@@ -39,20 +39,7 @@ int usage() {
 
 std::string to_utf8(const std::string& bytes) {
     std::string s;
-    for (char ch : bytes) {
-        char32_t u = cp437_to_unicode(static_cast<unsigned char>(ch));
-        if (u == 0x7F) u = 0x2302;
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (char ch : bytes) s += tool_io::utf8_encode(tool_io::cp437_shown(static_cast<unsigned char>(ch)));
     return s;
 }
 
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
         World world;
         std::vector<Diagnostic> world_errors;
         if (!load_world(opt["world"], world, world_errors)) {
-            for (const Diagnostic& d : world_errors) std::cerr << format_diagnostic(d) << "\n";
+            for (const Diagnostic& d : world_errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
             return 1;
         }
         for (Scope scope : {Scope::month, Scope::year, Scope::alltime}) {
@@ -111,7 +98,7 @@ int main(int argc, char** argv) {
         std::vector<Diagnostic> load_errors;
         CreditsBytes unused;
         if (!load_issue_data(sources, data, unused, load_errors)) {
-            for (const Diagnostic& d : load_errors) std::cerr << format_diagnostic(d) << "\n";
+            for (const Diagnostic& d : load_errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
             return 1;
         }
         int status = 0;
@@ -145,15 +132,22 @@ int main(int argc, char** argv) {
             if (codes) std::printf("      c|%s\n      s|%s\n", l.colours.c_str(), l.styles.c_str());
         }
     }
-    for (const Diagnostic& d : errors) std::cerr << format_diagnostic(d) << "\n";
+    for (const Diagnostic& d : errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
     if (!ok) {
         std::cerr << "veldrane_pages: " << errors.size() << " error(s); the issue is not built\n";
         return 1;
     }
     if (command == "build") {
+        const std::string& out = opt["out"];
+        if (const std::string clash =
+                tool_io::input_clash(out, {opt["pages"], opt["world"], opt["credits"], opt["facts"]});
+            !clash.empty()) {
+            std::cerr << "veldrane_pages: " << clash << "\n";
+            return 1;
+        }
         const std::string cpp = emit_issue_cpp(*issue, opt["pages"] + "/slot01.txt .. slot20.txt, " + opt["world"] +
                                                            "/, " + opt["credits"] + " and " + opt["facts"]);
-        if (why = write_output(opt["out"], cpp); !why.empty()) {
+        if (why = write_output(out, cpp); !why.empty()) {
             std::cerr << "veldrane_pages: " << why << "\n";
             return 1;
         }

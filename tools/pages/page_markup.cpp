@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "claims.h"
-#include "cp437.h"
 #include "legibility.h"
+#include "text_codes.h"
 #include "tool_io.h"
 
 namespace {
@@ -42,41 +42,18 @@ bool decode_utf8(std::string_view s, std::vector<SourceChar>& out, int& bad_colu
             bad_column = column;
             return false;
         }
-        // The lead byte keeps 7 - n bits of the value (all 7 of a single byte).
-        char32_t u = n == 1 ? b0 : b0 & (0x7Fu >> n);
-        for (std::size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-        out.push_back({u, column});
+        out.push_back({tool_io::utf8_decode(s, i), column});
         i += n;
     }
     return true;
-}
-
-std::string utf8_of(char32_t u) {
-    std::string s;
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (u >> 18));
-        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return s;
 }
 
 // Why character u cannot stand in a page, or "" when it can.
 std::string unusable_reason(char32_t u) {
     if (u == '\t') return "tab character: write spaces, the page is laid out in columns";
     if (u < 0x20 || u == 0x7F) return "control character " + hex_code(u) + " cannot stand in a page";
-    if (cp437_byte_for(u) < 0) {
-        std::string shown = u >= 0x20 ? " '" + utf8_of(u) + "'" : "";
+    if (tool_io::cp437_byte_for(u) < 0) {
+        std::string shown = u >= 0x20 ? " '" + tool_io::utf8_encode(u) + "'" : "";
         return "character " + hex_code(u) + shown + " has no code page 437 byte";
     }
     return "";
@@ -113,7 +90,7 @@ std::string run_text(const std::vector<SourceChar>& chars, std::size_t from);
 
 std::string ascii_of(const std::vector<SourceChar>& chars, std::size_t from, std::size_t to) {
     std::string s;
-    for (std::size_t k = from; k < to && k < chars.size(); ++k) s += utf8_of(chars[k].code);
+    for (std::size_t k = from; k < to && k < chars.size(); ++k) s += tool_io::utf8_encode(chars[k].code);
     return s;
 }
 
@@ -131,7 +108,7 @@ std::string run_text(const std::vector<SourceChar>& chars, std::size_t from) {
 }  // namespace
 
 std::string format_diagnostic(const Diagnostic& d) {
-    return tool_io::place(d.file, d.line, d.column) + ": error: " + d.message;
+    return tool_io::place(d.file, d.line, d.column) + ": " + d.message;
 }
 
 char colour_code(int colour_number) {
@@ -168,7 +145,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
     auto add_char = [&](char32_t u, int column) {
         std::string reason = unusable_reason(u);
         if (!reason.empty()) return fail(column, reason);
-        cells.push_back({static_cast<unsigned char>(cp437_byte_for(u)), colour, style});
+        cells.push_back({static_cast<unsigned char>(tool_io::cp437_byte_for(u)), colour, style});
         cell_columns.push_back(column);
         return true;
     };
@@ -181,7 +158,8 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
             if (i + 1 >= chars.size()) return fail(column, "'\\' at the end of the line escapes nothing (write \\\\)");
             const char32_t next = chars[i + 1].code;
             if (next != '{' && next != '}' && next != '\\')
-                return fail(column, "unknown escape '\\" + utf8_of(next) + "' (only \\{, \\} and \\\\ exist)");
+                return fail(column,
+                            "unknown escape '\\" + tool_io::utf8_encode(next) + "' (only \\{, \\} and \\\\ exist)");
             if (!add_char(next, column)) return false;
             i += 2;
             continue;
@@ -217,7 +195,7 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
             if (value < 0 || j >= chars.size() || chars[j].code != '}')
                 return fail(column, "unknown markup '" + ascii_of(chars, i, j + 1) +
                                         "': a line code is written {=N} with N 0..8");
-            if (value > 8) return fail(column, "line code " + digits + " outside 0..8");
+            if (value > 8) return fail(column, "line code '" + digits + "' outside 0..8");
             if (line_code != 0) return fail(column, "the line code is given twice on this line");
             line_code = static_cast<char>('0' + value);
             i = j + 1;
@@ -293,11 +271,11 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
             if (value < 0)
                 return fail(attr_column, std::string("'") + static_cast<char>(a) + "' needs a number after it");
             if (a == 'c') {
-                if (value < 1 || value > 31) return fail(attr_column, "colour " + digits + " outside 1..31");
+                if (value < 1 || value > 31) return fail(attr_column, "colour '" + digits + "' outside 1..31");
                 new_colour = value;
             } else {
                 if (value < 1 || value > 2)
-                    return fail(attr_column, "style " + digits + " outside 1..2 (1 heavy, 2 thin)");
+                    return fail(attr_column, "style '" + digits + "' outside 1..2 (1 heavy, 2 thin)");
                 new_style = value;
             }
             any = true;
@@ -322,7 +300,8 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
     const int band = line_code ? line_code - '0' : 0;
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (band != 0 && is_box_vertical(cells[k].byte))
-            return fail(cell_columns[k], band_on_table_message(band, utf8_of(cp437_to_unicode(cells[k].byte))));
+            return fail(cell_columns[k],
+                        band_on_table_message(band, tool_io::utf8_encode(tool_io::cp437_to_unicode(cells[k].byte))));
         if (!legible_on_band(band, cells[k].byte, cells[k].colour))
             return fail(cell_columns[k], band_clash_message(band, cells[k].colour));
         if (!style_holds_on_band(band, cells[k].byte, cells[k].style))

@@ -24,7 +24,7 @@ struct Diagnostic {
     std::string message;
 };
 
-// "file:line:column: error: message", the form compilers and editors understand.
+// "file:line:column: message", the place-and-message form of every asset tool.
 std::string format_diagnostic(const Diagnostic& d);
 
 // What the page sources may ask of the world while they are converted.

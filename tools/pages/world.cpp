@@ -65,7 +65,7 @@ bool parse_number(const std::string& text, long lo, long hi, int& out, std::stri
     }
     if (sign && text[0] == '-') value = -value;
     if (huge || value < lo || value > hi) {
-        why = text + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+        why = "'" + text + "' outside " + std::to_string(lo) + ".." + std::to_string(hi);
         return false;
     }
     out = static_cast<int>(value);
@@ -255,6 +255,21 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
     date("previous_month_end", world.previous_month.last);
     date("year_start", world.year.first);
     date("first_issue", world.first_issue);
+    // The pages print these as written, so they are read like the dates:
+    // whole decimal numbers in range, kept in their plain form.
+    auto whole = [&](const char* key, long lo, long hi) {
+        auto it = kv.values.find(key);
+        int value = 0;
+        if (it == kv.values.end()) {
+            check.bad(1, 1, std::string("needs '") + key + " = N'");
+        } else if (!it->second.empty() && (it->second[0] == '+' || it->second[0] == '-')) {
+            check.bad(kv.lines[key], 1, "'" + it->second + "' is not a whole number");
+        } else if (check.number(kv.lines[key], Field{it->second, 1}, lo, hi, value)) {
+            world.issue[key] = std::to_string(value);
+        }
+    };
+    whole("number", 1, 999);
+    whole("year", 1980, 2100);
     if (!check.ok) return false;
     world.year.last = world.month.last;
     world.previous_year = {world.year.first, world.previous_month.last};
@@ -398,8 +413,12 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
             }
         std::istringstream flags(f[4].text);
         std::string flag;
+        std::set<std::string> flags_given;
         while (flags >> flag) {
-            if (flag == "nuked") {
+            const std::string name = flag.substr(0, flag.find('='));
+            if (flag != "-" && !flags_given.insert(name).second) {
+                check.bad(n, f[4].column, "flag '" + name + "' given twice");
+            } else if (flag == "nuked") {
                 r.nuked = true;
             } else if (flag == "proper") {
                 r.proper = true;

@@ -29,14 +29,14 @@ Credits parse_credits(const std::string& text, const std::string& name) {
         if (value_at == std::string::npos || value_at > value_end) fail(eq, "a value after '='");
         const std::string key = line.substr(first, key_end - first + 1);
         if (!out.emplace(key, line.substr(value_at, value_end - value_at + 1)).second)
-            fail(first, "'" + key + "' given twice");
+            fail(first, tool_io::quoted(key) + " given twice");
     }
     return out;
 }
 
 const std::string& credit(const Credits& credits, const std::string& key, const std::string& where) {
     const auto it = credits.find(key);
-    if (it == credits.end()) throw std::runtime_error(where + ": credits have no '" + key + "'");
+    if (it == credits.end()) throw std::runtime_error(where + ": credits have no " + tool_io::quoted(key));
     return it->second;
 }
 

@@ -11,12 +11,13 @@
 #include "render.h"
 #include "music_io.h"
 #include "tune_source.h"
+#include "tool_io.h"
 #include "xmt_parse.h"
 
 namespace music_facts {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double PI = 3.14159265358979323846;
 
 std::string decimal(double v, int places) {
     char buf[32];
@@ -30,7 +31,7 @@ std::string join(const std::vector<std::string>& names, const std::string& where
     std::string s;
     for (const std::string& n : names) {
         if (n.find(',') != std::string::npos)
-            throw std::runtime_error(where + ": instrument name '" + n + "' holds a comma");
+            throw std::runtime_error(where + ": instrument name " + tool_io::quoted(n) + " holds a comma");
         s += (s.empty() ? "" : ", ") + n;
     }
     return s;
@@ -62,12 +63,12 @@ struct Biquad {
 // The two stages of the K weighting that loudness meters apply (a shelf
 // lifting the highs by 4 dB, a high-pass below 38 Hz), for any sample rate.
 void k_weighting(int rate, Biquad& shelf, Biquad& high_pass) {
-    double k = std::tan(kPi * 1681.974450955533 / rate);
+    double k = std::tan(PI * 1681.974450955533 / rate);
     const double q = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20);
     const double vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
     shelf = {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
              2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-    k = std::tan(kPi * 38.13547087602444 / rate);
+    k = std::tan(PI * 38.13547087602444 / rate);
     const double q2 = 0.5003270373238773, a2 = 1 + k / q2 + k * k;
     high_pass = {1, -2, 1, 2 * (k * k - 1) / a2, (1 - k / q2 + k * k) / a2};
 }
@@ -141,10 +142,10 @@ std::string xm_facts(const MusicFiles& files, int n) {
     const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
     openmpt::module module(xm.data(), xm.size());
 
-    constexpr int kRate = 44100;  // what the reader's player mixes, as 16-bit stereo
+    constexpr int RATE = 44100;  // what the reader's player mixes, as 16-bit stereo
     std::vector<float> samples;
     std::vector<std::int16_t> block(2 * 4096);
-    while (const std::size_t got = module.read_interleaved_stereo(kRate, 4096, block.data()))
+    while (const std::size_t got = module.read_interleaved_stereo(RATE, 4096, block.data()))
         for (std::size_t i = 0; i < 2 * got; ++i) samples.push_back(block[i] / 32768.0f);
 
     std::vector<int> used = song.orders;
@@ -179,18 +180,19 @@ std::string xm_facts(const MusicFiles& files, int n) {
     out.add("channels", std::to_string(song.channels));
     out.add("instruments", join(names, base + ".xmt"));
     out.add("intro_instruments", join(intro, base + ".xmt"));
-    add_levels(out, measure(samples, 2, kRate), true);
+    add_levels(out, measure(samples, 2, RATE), true);
     return out.text;
 }
 
 std::string sid_facts(const MusicFiles& files, int n) {
     const std::string base = files.sid_dir + "/tune" + two_digits(n);
-    const CompiledTune tune = compile_tune(music_io::read_file(base + ".txt"), "tune" + two_digits(n) + ".txt");
-    const std::string sid = music_io::read_file(base + ".sid");
+    const sid::CompiledTune tune =
+        sid::compile_tune(music_io::read_file(base + ".txt"), "tune" + two_digits(n) + ".txt");
+    const std::string psid = music_io::read_file(base + ".sid");
     const music_io::Credits credits = music_io::parse_credits(music_io::read_file(files.credits), "credits.txt");
-    const TuneSong& first = tune.songs[0];
-    const double seconds = song_seconds(first);
-    const std::vector<int16_t> rendered = render_psid(std::vector<uint8_t>(sid.begin(), sid.end()), seconds);
+    const sid::TuneSong& first = tune.songs[0];
+    const double seconds = sid::song_seconds(first);
+    const std::vector<int16_t> rendered = sid::render_psid(std::vector<uint8_t>(psid.begin(), psid.end()), seconds);
     std::vector<float> samples(rendered.size());
     for (std::size_t i = 0; i < rendered.size(); ++i) samples[i] = rendered[i] / 32768.0f;
 
@@ -198,14 +200,14 @@ std::string sid_facts(const MusicFiles& files, int n) {
     out.add("title", music_io::credit(credits, tune.credit_key, base + ".txt"));
     out.add("style", tune.style);
     out.add("length_seconds", decimal(seconds, 2));
-    out.add("bpm", decimal(beats_per_minute(tune), 1));
+    out.add("bpm", decimal(sid::beats_per_minute(tune), 1));
     out.add("speed", first.speed1 == first.speed2 ? std::to_string(first.speed1)
                                                   : std::to_string(first.speed1) + " " + std::to_string(first.speed2));
     out.add("channels", "3");
     out.add("songs", std::to_string(tune.songs.size()));
     out.add("instruments", join(tune.instruments, base + ".txt"));
     out.add("intro_instruments", join(tune.intro_instruments, base + ".txt"));
-    add_levels(out, measure(samples, 1, render_rate), false);
+    add_levels(out, measure(samples, 1, sid::RENDER_RATE), false);
     return out.text;
 }
 
@@ -225,8 +227,8 @@ std::string facts_header() {
 
 std::string facts_file(const MusicFiles& files) {
     std::string text = facts_header();
-    for (int n = 1; n <= kSongs; ++n) text += xm_facts(files, n);
-    for (int n = 1; n <= kTunes; ++n) text += sid_facts(files, n);
+    for (int n = 1; n <= SONG_COUNT; ++n) text += xm_facts(files, n);
+    for (int n = 1; n <= TUNE_COUNT; ++n) text += sid_facts(files, n);
     return text;
 }
 

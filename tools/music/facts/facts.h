@@ -15,8 +15,8 @@ struct MusicFiles {
     std::string credits;  // credits.txt
 };
 
-constexpr int kSongs = 4;   // xm.1 .. xm.4
-constexpr int kTunes = 12;  // sid.1 .. sid.12
+constexpr int SONG_COUNT = 4;   // xm.1 .. xm.4
+constexpr int TUNE_COUNT = 12;  // sid.1 .. sid.12
 
 // The "key = value" lines of one song or tune, each ending in a newline.
 std::string xm_facts(const MusicFiles& files, int song);

@@ -3,6 +3,7 @@
 //   music_facts XM_DIR SID_DIR CREDITS.txt OUT.txt
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "facts.h"
 #include "tool_io.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (const std::string clash = tool_io::input_clash(argv[4], {argv[1], argv[2], argv[3]}); !clash.empty())
+            throw std::runtime_error(clash);
         tool_io::write_file(argv[4], music_facts::facts_file({argv[1], argv[2], argv[3]}));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "music_facts: %s\n", e.what());

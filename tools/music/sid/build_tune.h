@@ -10,6 +10,7 @@
 #include "credits.h"
 #include "tune_source.h"
 
+namespace sid {
 struct TuneBuild {
     std::string acme = "acme";  // the assembler to run
     std::string player_asm;     // path of player.asm
@@ -28,3 +29,5 @@ BuiltTune build_tune(const TuneBuild& how, const std::string& source_text, const
                      const music_io::Credits& credits);
 
 std::vector<uint8_t> read_binary_file(const std::string& path);
+
+}  // namespace sid

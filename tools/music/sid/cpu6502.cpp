@@ -1,6 +1,7 @@
 // The documented 6502 instruction set, decoded by the usual aaabbbcc groups.
 #include "cpu6502.h"
 
+namespace sid {
 namespace {
 
 enum Flag : uint8_t { C = 1, Z = 2, I = 4, D = 8, B = 16, U = 32, V = 64, N = 128 };
@@ -258,3 +259,5 @@ bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool a
     }
     return false;
 }
+
+}  // namespace sid

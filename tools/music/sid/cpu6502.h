@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+namespace sid {
 struct Cpu6502 {
     std::array<uint8_t, 65536> mem{};
     uint16_t pc = 0;
@@ -31,3 +32,5 @@ void cpu_step(Cpu6502& c);
 // the run when it answers true.
 bool cpu_call(Cpu6502& c, uint16_t addr, uint8_t a, uint8_t x, uint8_t y, bool as_interrupt, long max_steps,
               const std::function<bool(uint16_t)>& outside = {});
+
+}  // namespace sid

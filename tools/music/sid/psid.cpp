@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+namespace sid {
 namespace {
 
 void put16(std::vector<uint8_t>& out, std::size_t at, uint16_t v) {
@@ -73,3 +74,5 @@ std::optional<PsidHeader> read_psid(const std::vector<uint8_t>& f) {
 uint16_t psid_load_address(const std::vector<uint8_t>& f) {
     return static_cast<uint16_t>(f.at(0x7c) | f.at(0x7d) << 8);
 }
+
+}  // namespace sid

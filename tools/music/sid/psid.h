@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace sid {
 struct PsidHeader {
     uint16_t version = 2;
     uint16_t data_offset = 0x7c;
@@ -27,3 +28,5 @@ std::optional<PsidHeader> read_psid(const std::vector<uint8_t>& file);
 
 // Load address of a v2 file with a load field of 0 (first two data bytes).
 uint16_t psid_load_address(const std::vector<uint8_t>& file);
+
+}  // namespace sid

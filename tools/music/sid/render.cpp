@@ -15,12 +15,13 @@
 
 #include "tool_io.h"
 
+namespace sid {
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song) {
     sidplayfp engine;
     ReSIDfpBuilder chips("veldrane render");
     chips.create(engine.info().maxsids());
     SidConfig cfg = engine.config();
-    cfg.frequency = render_rate;
+    cfg.frequency = RENDER_RATE;
     cfg.playback = SidConfig::MONO;
     cfg.samplingMethod = SidConfig::INTERPOLATE;
     cfg.defaultSidModel = SidConfig::MOS6581;
@@ -32,7 +33,7 @@ std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double second
     if (!tune.getStatus()) throw std::runtime_error(std::string("sidtune: ") + tune.statusString());
     tune.selectSong(static_cast<unsigned>(song));
     if (!engine.load(&tune)) throw std::runtime_error(std::string("sidplayfp load: ") + engine.error());
-    std::vector<int16_t> out(static_cast<std::size_t>(seconds * render_rate));
+    std::vector<int16_t> out(static_cast<std::size_t>(seconds * RENDER_RATE));
     const uint_least32_t block = 4410;
     for (std::size_t at = 0; at < out.size();) {
         uint_least32_t n = static_cast<uint_least32_t>(std::min<std::size_t>(block, out.size() - at));
@@ -57,10 +58,10 @@ SoundLevel measure_level(const std::vector<int16_t>& s) {
         l.peak_db = db(peak / 32768.0);
         l.rms_db = db(std::sqrt(sum / static_cast<double>(s.size())) / 32768.0);
     }
-    const std::size_t window = render_rate / 20;
+    const std::size_t window = RENDER_RATE / 20;
     const double quiet = 32768.0 * 0.001;  // -60 dBFS
     double run = 0;
-    for (std::size_t at = render_rate / 2; at + window <= s.size(); at += window) {
+    for (std::size_t at = RENDER_RATE / 2; at + window <= s.size(); at += window) {
         double w = 0;
         for (std::size_t i = at; i < at + window; ++i) w += static_cast<double>(s[i]) * s[i];
         run = std::sqrt(w / window) < quiet ? run + 0.05 : 0;
@@ -85,8 +86,8 @@ void write_wav(const std::string& path, const std::vector<int16_t>& s) {
     u32(16);
     u16(1);
     u16(1);
-    u32(render_rate);
-    u32(render_rate * 2);
+    u32(RENDER_RATE);
+    u32(RENDER_RATE * 2);
     u16(2);
     u16(16);
     out += "data";
@@ -94,3 +95,5 @@ void write_wav(const std::string& path, const std::vector<int16_t>& s) {
     for (int16_t v : s) u16(static_cast<uint16_t>(v));
     tool_io::write_file(path, out);
 }
+
+}  // namespace sid

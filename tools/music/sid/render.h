@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-constexpr int render_rate = 44100;  // samples per second
+namespace sid {
+constexpr int RENDER_RATE = 44100;  // samples per second
 
 // song is 1-based. Throws std::runtime_error if the engine refuses the file.
 std::vector<int16_t> render_psid(const std::vector<uint8_t>& psid, double seconds, int song = 1);
@@ -22,3 +23,5 @@ SoundLevel measure_level(const std::vector<int16_t>& samples);
 
 // Writes a mono 16-bit WAV file whole (tool_io::write_file).
 void write_wav(const std::string& path, const std::vector<int16_t>& samples);
+
+}  // namespace sid

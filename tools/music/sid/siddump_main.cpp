@@ -4,13 +4,23 @@
 //   veldrane_siddump FILE.sid [TICKS_PER_LINE] [LINES]
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "build_tune.h"
 #include "cpu6502.h"
 #include "psid.h"
 
+using namespace sid;
+
 namespace {
+
+// A count given on the command line, 1..100000, or 0 when it is not one.
+int count_argument(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && v >= 1 && v <= 100000 ? static_cast<int>(v) : 0;
+}
 
 std::string note_name(int freq) {
     static const char* names[] = {"c-", "c#", "d-", "d#", "e-", "f-", "f#", "g-", "g#", "a-", "a#", "b-"};
@@ -30,8 +40,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: veldrane_siddump FILE.sid [TICKS_PER_LINE] [LINES]\n");
         return 2;
     }
-    int every = argc > 2 ? std::stoi(argv[2]) : 6;
-    int lines = argc > 3 ? std::stoi(argv[3]) : 64;
+    const int every = argc > 2 ? count_argument(argv[2]) : 6;
+    const int lines = argc > 3 ? count_argument(argv[3]) : 64;
+    if (every < 1 || lines < 1) {
+        std::fprintf(stderr, "veldrane_siddump: TICKS_PER_LINE and LINES are whole numbers 1..100000\n");
+        return 2;
+    }
     auto file = read_binary_file(argv[1]);
     auto h = read_psid(file);
     if (!h) {

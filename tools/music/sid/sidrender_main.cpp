@@ -9,6 +9,17 @@
 
 #include "build_tune.h"
 #include "render.h"
+#include "tool_io.h"
+
+using namespace sid;
+
+namespace {
+
+std::string wav_path(const std::string& dir, const std::string& tune) {
+    return dir + "/" + std::filesystem::path(tune).stem().string() + ".wav";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 60;
@@ -27,12 +38,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // No WAV file may be one of the tunes, checked before any is written.
+        for (const std::string& f : files)
+            if (!wav_dir.empty())
+                if (const std::string clash = tool_io::input_clash(wav_path(wav_dir, f), files); !clash.empty())
+                    throw std::runtime_error(clash);
         for (const std::string& f : files) {
             auto samples = render_psid(read_binary_file(f), seconds, song);
             SoundLevel l = measure_level(samples);
             std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, clipped %d, longest silence %.2f s\n", f.c_str(), l.peak_db,
                         l.rms_db, l.clipped, l.longest_silence);
-            if (!wav_dir.empty()) write_wav(wav_dir + "/" + std::filesystem::path(f).stem().string() + ".wav", samples);
+            if (!wav_dir.empty()) write_wav(wav_path(wav_dir, f), samples);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veldrane_sidrender: %s\n", e.what());

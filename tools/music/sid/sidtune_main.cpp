@@ -4,17 +4,23 @@
 // Prints each tune's addresses, size and song lengths. A bad source gives one
 // message "FILE:LINE:COLUMN: what is wrong" and exit code 1; every output is
 // written whole or not at all.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "build_tune.h"
 #include "credits.h"
 #include "music_io.h"
 #include "tool_io.h"
+
+using namespace sid;
 
 namespace {
 
@@ -26,6 +32,23 @@ void report(const std::string& out, const BuiltTune& b) {
                     loop_seconds(b.tune.songs[s]));
 }
 
+// A folder only this run can write into, made with mkdtemp in the shared
+// temporary directory: the assembler never writes through links someone else
+// planted in a folder of a fixed name. Removed again by run().
+std::string make_private_folder() {
+    std::string name = (std::filesystem::temp_directory_path() / "veldrane_sidtune.XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error(name + ": cannot make the folder: " + std::strerror(errno));
+    return name;
+}
+
+void build_all(const TuneBuild& how, const std::vector<std::string>& files, const music_io::Credits& credits) {
+    for (std::size_t i = 0; i < files.size(); i += 2) {
+        BuiltTune b = build_tune(how, music_io::read_file(files[i]), tool_io::base_name(files[i]), credits);
+        tool_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
+        report(files[i + 1], b);
+    }
+}
+
 int run(int argc, char** argv) {
     TuneBuild how;
     std::string credits_path;
@@ -34,7 +57,7 @@ int run(int argc, char** argv) {
         std::string a = argv[i];
         if ((a == "--player" || a == "--credits" || a == "--acme" || a == "--work") && i + 1 < argc) {
             std::string v = argv[++i];
-            if (a == "--player") how.player_asm = std::filesystem::absolute(v).string();
+            if (a == "--player") how.player_asm = v;
             else if (a == "--credits") credits_path = v;
             else if (a == "--acme") how.acme = v;
             else how.work_dir = v;
@@ -48,15 +71,28 @@ int run(int argc, char** argv) {
                      "[--acme PATH] [--work DIR] SOURCE OUT [SOURCE OUT ...]\n");
         return 2;
     }
-    if (how.work_dir.empty()) how.work_dir = (std::filesystem::temp_directory_path() / "veldrane_sidtune").string();
-    if (const std::string why = tool_io::make_folder(how.work_dir); !why.empty()) throw std::runtime_error(why);
-    how.work_dir = std::filesystem::absolute(how.work_dir).string();
+    // No output may be one of the inputs, checked before any tune is written.
+    std::vector<std::string> inputs = {how.player_asm, credits_path};
+    for (std::size_t i = 0; i < files.size(); i += 2) inputs.push_back(files[i]);
+    for (std::size_t i = 1; i < files.size(); i += 2)
+        if (const std::string clash = tool_io::input_clash(files[i], inputs); !clash.empty())
+            throw std::runtime_error(clash);
     const auto credits = music_io::parse_credits(music_io::read_file(credits_path), tool_io::base_name(credits_path));
-    for (std::size_t i = 0; i < files.size(); i += 2) {
-        BuiltTune b = build_tune(how, music_io::read_file(files[i]), tool_io::base_name(files[i]), credits);
-        tool_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
-        report(files[i + 1], b);
+    if (!how.work_dir.empty()) {
+        if (const std::string why = tool_io::make_folder(how.work_dir); !why.empty()) throw std::runtime_error(why);
+        how.work_dir = std::filesystem::absolute(how.work_dir).string();
+        build_all(how, files, credits);
+        return 0;
     }
+    how.work_dir = make_private_folder();
+    std::error_code ec;
+    try {
+        build_all(how, files, credits);
+    } catch (...) {
+        std::filesystem::remove_all(how.work_dir, ec);
+        throw;
+    }
+    std::filesystem::remove_all(how.work_dir, ec);
     return 0;
 }
 

@@ -8,9 +8,10 @@
 
 #include "tune_model.h"
 
+namespace sid {
 namespace {
 
-constexpr double pal_clock = 985248.0;  // Hz
+constexpr double PAL_CLOCK = 985248.0;  // Hz
 
 void emit_bytes(std::string& out, const std::string& label, const std::vector<int>& v) {
     out += label;
@@ -28,7 +29,7 @@ std::vector<int> to_ints(const std::vector<uint8_t>& v) { return {v.begin(), v.e
 
 int freq_reg(int note) {
     double hz = 440.0 * std::pow(2.0, (note - 57) / 12.0);
-    long v = std::lround(hz * 16777216.0 / pal_clock);
+    long v = std::lround(hz * 16777216.0 / PAL_CLOCK);
     return static_cast<int>(std::min(v, 65535L));
 }
 
@@ -117,7 +118,7 @@ void emit_patterns(std::string& out, const TuneParts& c) {
 
 void emit_frequencies(std::string& out) {
     std::vector<int> flo, fhi;
-    for (int n = 0; n <= note_top + 1; ++n) {  // one extra for the vibrato step
+    for (int n = 0; n <= NOTE_TOP + 1; ++n) {  // one extra for the vibrato step
         flo.push_back(freq_reg(n) & 0xff);
         fhi.push_back(freq_reg(n) >> 8);
     }
@@ -137,3 +138,5 @@ std::string tune_data_asm(const TuneParts& c, const std::vector<TuneSong>& songs
     emit_frequencies(out);
     return out;
 }
+
+}  // namespace sid

@@ -7,7 +7,8 @@
 
 #include "tune_source.h"
 
-constexpr int note_top = 95;  // highest note (b7); c0 = 0, a4 = 57
+namespace sid {
+constexpr int NOTE_TOP = 95;  // highest note (b7); c0 = 0, a4 = 57
 
 struct WaveRow {
     int wave = 0;
@@ -35,7 +36,7 @@ struct FilterProgram {
 struct Pattern {
     std::vector<uint8_t> bytes;
     int rows = 0;
-    int low = note_top, high = 0;  // note range, for transposition checks
+    int low = NOTE_TOP, high = 0;  // note range, for transposition checks
 };
 
 struct TuneParts {
@@ -47,3 +48,5 @@ struct TuneParts {
 
 // The acme source of the tune data that player.asm reads.
 std::string tune_data_asm(const TuneParts& parts, const std::vector<TuneSong>& songs);
+
+}  // namespace sid

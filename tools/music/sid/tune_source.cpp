@@ -8,21 +8,23 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "credits.h"
 #include "music_io.h"
 #include "tool_io.h"
 
+namespace sid {
 namespace {
 
 // Limits of a source, checked as it is read, before anything is built.
-constexpr int max_bracket_depth = 16;       // "[ [ ... ]2 ]3" nesting
-constexpr std::size_t max_expanded = 4096;  // words of one line or block after "[ ]N" repeats
-constexpr int max_songs = 32;               // the PSID speed field has a bit per song up to 32
-constexpr int max_filters = 64;
-constexpr int max_wave_rows = 255;        // all instruments' wave tables together
-constexpr double max_song_seconds = 600;  // one pass of a song
+constexpr int MAX_BRACKET_DEPTH = 16;       // "[ [ ... ]2 ]3" nesting
+constexpr std::size_t MAX_EXPANDED = 4096;  // words of one line or block after "[ ]N" repeats
+constexpr int MAX_SONGS = 32;               // the PSID speed field has a bit per song up to 32
+constexpr int MAX_FILTERS = 64;
+constexpr int MAX_WAVE_ROWS = 255;        // all instruments' wave tables together
+constexpr double MAX_SONG_SECONDS = 600;  // one pass of a song
 
 struct Word {
     std::string text;
@@ -46,6 +48,7 @@ struct Context {
     std::map<std::string, int> filter_index;
     std::map<std::string, int> pattern_index;
     int wave_rows = 0;
+    std::set<std::string> settings_given;  // the tune's header lines seen so far
 };
 
 [[noreturn]] void fail(const Context& c, int line, int column, const std::string& msg) {
@@ -63,7 +66,7 @@ std::vector<Line> split_lines(const Context& c, const std::string& text) {
         start = end + 1;
         ++number;
         std::size_t at = 0;
-        if (const std::string problem = tool_io::text_problem(raw, music_io::kMaxLineLength, at); !problem.empty())
+        if (const std::string problem = tool_io::text_problem(raw, music_io::MAX_LINE_LENGTH, at); !problem.empty())
             fail(c, number, static_cast<int>(at) + 1, problem);
         Line line;
         line.number = number;
@@ -110,7 +113,8 @@ int ranged(const Context& c, const Word& at, const std::string& w, int lo, int h
     // Eight digits or more are outside every range here, and would overflow.
     const long long magnitude = digits.size() > 7 ? 1LL << 40 : std::strtoll(digits.c_str(), nullptr, is_hex ? 16 : 10);
     const long long v = sign && w[0] == '-' ? -magnitude : magnitude;
-    if (v < lo || v > hi) fail(c, at, w + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        fail(c, at, tool_io::quoted(w) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 int ranged(const Context& c, const Word& w, int lo, int hi) { return ranged(c, w, w.text, lo, hi); }
@@ -130,30 +134,30 @@ int parse_note(const std::string& w) {
     }
     if (i + 1 != w.size() || w[i] < '0' || w[i] > '7') return -1;
     int v = (w[i] - '0') * 12 + n;
-    return v >= 0 && v <= note_top ? v : -1;
+    return v >= 0 && v <= NOTE_TOP ? v : -1;
 }
 
-// Expands "[ a b ]3" repeats; brackets nest up to max_bracket_depth, and the
-// result is checked against max_expanded before each copy is made.
+// Expands "[ a b ]3" repeats; brackets nest up to MAX_BRACKET_DEPTH, and the
+// result is checked against MAX_EXPANDED before each copy is made.
 std::vector<Word> expand(const Context& c, const std::vector<Word>& in, std::size_t& i, const Word* open, int depth) {
     std::vector<Word> out;
     while (i < in.size()) {
         const Word& w = in[i++];
         if (w.text == "[") {
-            if (depth == max_bracket_depth)
-                fail(c, w, "brackets nested deeper than " + std::to_string(max_bracket_depth));
+            if (depth == MAX_BRACKET_DEPTH)
+                fail(c, w, "brackets nested deeper than " + std::to_string(MAX_BRACKET_DEPTH));
             const std::vector<Word> inner = expand(c, in, i, &w, depth + 1);
             const Word& close = in[i - 1];
             if (close.text.size() < 2) fail(c, close, "missing ]N");
             const auto times = static_cast<std::size_t>(ranged(c, close, close.text.substr(1), 1, 64));
-            if (out.size() + inner.size() * times > max_expanded)
-                fail(c, w, "repeats grow past " + std::to_string(max_expanded) + " words");
+            if (out.size() + inner.size() * times > MAX_EXPANDED)
+                fail(c, w, "repeats grow past " + std::to_string(MAX_EXPANDED) + " words");
             for (std::size_t t = 0; t < times; ++t) out.insert(out.end(), inner.begin(), inner.end());
         } else if (w.text[0] == ']') {
             if (!open) fail(c, w, "] without [");
             return out;
         } else {
-            if (out.size() == max_expanded) fail(c, w, "repeats grow past " + std::to_string(max_expanded) + " words");
+            if (out.size() == MAX_EXPANDED) fail(c, w, "repeats grow past " + std::to_string(MAX_EXPANDED) + " words");
             out.push_back(w);
         }
     }
@@ -177,12 +181,12 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
         }
         if (w.text == "loop") {
             if (++i >= words.size()) fail(c, w, "loop needs a row number");
-            ins.loop = ranged(c, words[i], 0, max_wave_rows - 1);
+            ins.loop = ranged(c, words[i], 0, MAX_WAVE_ROWS - 1);
             loop_at = words[i];
             continue;
         }
         auto colon = w.text.find(':');
-        if (colon != 2) fail(c, w, "wave row must be WW:+N or WW:note, got " + w.text);
+        if (colon != 2) fail(c, w, "wave row must be WW:+N or WW:note, got " + tool_io::quoted(w.text));
         WaveRow row;
         row.wave = ranged(c, w, "$" + w.text.substr(0, 2), 0, 255);
         if (row.wave >= 0xfe) fail(c, w, "waves fe and ff are reserved");
@@ -194,8 +198,8 @@ void parse_wave(Context& c, Instrument& ins, const Line& l, Word& loop_at) {
             if (abs < 0) fail(c, w, "bad wave note " + n);
             row.note = abs | 0x80;
         }
-        if (c.wave_rows + static_cast<int>(ins.wave.size()) + 2 > max_wave_rows)
-            fail(c, w, "wave tables grow past " + std::to_string(max_wave_rows) + " rows");
+        if (c.wave_rows + static_cast<int>(ins.wave.size()) + 2 > MAX_WAVE_ROWS)
+            fail(c, w, "wave tables grow past " + std::to_string(MAX_WAVE_ROWS) + " rows");
         ins.wave.push_back(row);
     }
 }
@@ -235,7 +239,7 @@ void parse_instrument(Context& c, const Block& b) {
         } else if (k == "wave") {
             parse_wave(c, ins, l, loop_at);
         } else {
-            fail(c, w[0], "unknown instrument line: " + k);
+            fail(c, w[0], "unknown instrument line " + tool_io::quoted(k));
         }
     }
     if (ins.wave.empty()) fail(c, head, "instrument " + ins.name + " has no wave rows");
@@ -273,14 +277,14 @@ void parse_filter(Context& c, const Block& b) {
         else if (k == "cut") f.start = ranged(c, v, 0, 255);
         else if (k == "speed") f.speed = ranged(c, v, -127, 127);
         else if (k == "limit") f.limit = ranged(c, v, 0, 255);
-        else fail(c, w[i - 1], "unknown filter key " + k);
+        else fail(c, w[i - 1], "unknown filter key " + tool_io::quoted(k));
     }
     if (f.speed == 0) f.limit = f.start;
     if ((f.speed > 0 && f.limit < f.start) || (f.speed < 0 && f.limit > f.start))
         fail(c, w[0], "the sweep runs away from its limit");
     if (c.filter_index.count(w[1].text)) fail(c, w[1], "filter defined twice");
-    if (static_cast<int>(c.parts.filters.size()) > max_filters)
-        fail(c, w[0], "more than " + std::to_string(max_filters) + " filter programs");
+    if (static_cast<int>(c.parts.filters.size()) > MAX_FILTERS)
+        fail(c, w[0], "more than " + std::to_string(MAX_FILTERS) + " filter programs");
     c.filter_index[w[1].text] = static_cast<int>(c.parts.filters.size());
     c.parts.filters.push_back(f);
 }
@@ -370,9 +374,9 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
             times = ranged(c, word, w.substr(star + 1), 1, 64);
         }
         auto it = c.pattern_index.find(name);
-        if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + name);
+        if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + tool_io::quoted(name));
         const Pattern& p = c.parts.patterns[it->second];
-        if (p.low + trans < 0 || p.high + trans > note_top) fail(c, word, name + " transposed out of the note range");
+        if (p.low + trans < 0 || p.high + trans > NOTE_TOP) fail(c, word, name + " transposed out of the note range");
         if (out.size() + static_cast<std::size_t>(times) > 253) fail(c, word, "order list longer than 255 bytes");
         for (int t = 0; t < times; ++t) {
             out.push_back(static_cast<uint8_t>(it->second));
@@ -401,7 +405,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
 int filter_ref(const Context& c, const Word& name) {
     if (name.text == "none") return 0;
     auto it = c.filter_index.find(name.text);
-    if (it == c.filter_index.end()) fail(c, name, "unknown filter " + name.text);
+    if (it == c.filter_index.end()) fail(c, name, "unknown filter " + tool_io::quoted(name.text));
     return it->second;
 }
 
@@ -409,9 +413,11 @@ int filter_ref(const Context& c, const Word& name) {
 TuneSong parse_song(Context& c, const Block& b) {
     TuneSong s;
     const std::vector<Word>& h = b.head.words;
+    std::set<std::string> given;
     for (std::size_t i = 1; i < h.size(); ++i) {
         const std::string& k = h[i].text;
-        if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + k);
+        if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + tool_io::quoted(k));
+        if (!given.insert(k).second) fail(c, h[i], k + " given twice");
         if (i + 1 >= h.size()) fail(c, h[i], k + " needs a value");
         if (k == "speed") {
             s.speed1 = s.speed2 = ranged(c, h[++i], 2, 31);
@@ -434,10 +440,10 @@ TuneSong parse_song(Context& c, const Block& b) {
         compile_order(c, l, s, v);
     }
     if (!seen[0] || !seen[1] || !seen[2]) fail(c, h[0], "a song needs v1, v2 and v3");
-    if (song_seconds(s) > max_song_seconds)
+    if (song_seconds(s) > MAX_SONG_SECONDS)
         fail(c, h[0],
              "the song plays " + std::to_string(static_cast<long>(song_seconds(s))) + " s before it loops, at most " +
-                 std::to_string(static_cast<int>(max_song_seconds)));
+                 std::to_string(static_cast<int>(MAX_SONG_SECONDS)));
     return s;
 }
 
@@ -467,7 +473,7 @@ std::vector<bool> struck_in_first_rows(const TuneParts& parts, const TuneSong& s
                 if (b == 0xc1) ++i;  // a filter program and its number
                 else if (b >= 0x60 && b < 0x80) ins = b - 0x60;
                 else if (b >= 0x80 && b < 0xc0) dur = b - 0x80 + 1;
-                else if (b == 0xc0 || b <= note_top) {
+                else if (b == 0xc0 || b <= NOTE_TOP) {
                     if (b != 0xc0 && ins >= 0) struck[static_cast<std::size_t>(ins)] = true;
                     row += dur;
                 }
@@ -482,6 +488,8 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const std::vector<Word>& w = l.words;
     const std::string& k = w[0].text;
     if (!b.body.empty()) fail(c, b.body[0].words[0], k + " takes no indented lines");
+    // A second setting would silently win over the first.
+    if (!c.settings_given.insert(k).second) fail(c, w[0], k + " given twice");
     if (k == "title" && w.size() == 2) {
         t.credit_key = w[1].text;
         t.title_line = w[1].line;
@@ -504,7 +512,7 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     } else if (k == "bar" && w.size() == 2) {
         t.bar_rows = ranged(c, w[1], 1, 256);
     } else {
-        fail(c, w[0], "unknown or malformed line: " + k);
+        fail(c, w[0], "unknown or malformed line " + tool_io::quoted(k));
     }
 }
 
@@ -524,8 +532,8 @@ CompiledTune compile_tune(const std::string& text, const std::string& name) {
         else if (k == "filter") parse_filter(c, b);
         else if (k == "pattern") parse_pattern(c, b);
         else if (k == "song") {
-            if (songs.size() == max_songs)
-                fail(c, b.head.words[0], "more than " + std::to_string(max_songs) + " songs");
+            if (songs.size() == MAX_SONGS)
+                fail(c, b.head.words[0], "more than " + std::to_string(MAX_SONGS) + " songs");
             songs.push_back(b);
         } else parse_header_line(c, t, b);
     }
@@ -552,3 +560,5 @@ double beats_per_minute(const CompiledTune& t) {
 double song_seconds(const TuneSong& s) { return (s.intro_rows + s.loop_rows) * (s.speed1 + s.speed2) / 2.0 / 50.0; }
 
 double loop_seconds(const TuneSong& s) { return s.loop_rows * (s.speed1 + s.speed2) / 2.0 / 50.0; }
+
+}  // namespace sid

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace sid {
 struct TuneSong {
     int speed1 = 6;                 // ticks per even row (1 tick = 1/50 s)
     int speed2 = 6;                 // ticks per odd row
@@ -46,3 +47,5 @@ double beats_per_minute(const CompiledTune& tune);
 double song_seconds(const TuneSong& song);
 // Seconds of the looping part of one song.
 double loop_seconds(const TuneSong& song);
+
+}  // namespace sid

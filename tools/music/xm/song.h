@@ -10,13 +10,13 @@
 
 namespace xmt {
 
-constexpr int kNoteOff = 97;  // XM key-off; notes 1..96 are C-0..B-7
+constexpr int NOTE_OFF = 97;  // XM key-off; notes 1..96 are C-0..B-7
 
 // Limits of a source, checked as it is read, before anything is built.
-constexpr int kMaxRows = 256;  // rows per pattern, so per track
-constexpr int kMaxPatterns = 256;
-constexpr int kMaxOrders = 256;
-constexpr int kMaxGroupDepth = 16;  // "{ { ... } }" nesting
+constexpr int MAX_ROWS = 256;  // rows per pattern, so per track
+constexpr int MAX_PATTERNS = 256;
+constexpr int MAX_ORDERS = 256;
+constexpr int MAX_GROUP_DEPTH = 16;  // "{ { ... } }" nesting
 
 // Where a statement or word stands in its source, 1-based.
 struct Place {

@@ -7,13 +7,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "tool_io.h"
+
 namespace xmt {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kMiddleC = 261.6255653;  // Hz, the pitch note C-4 stands for
-constexpr int kC4 = 49;
-constexpr int kC5 = 61;
+constexpr double PI = 3.14159265358979323846;
+constexpr double MIDDLE_C_HZ = 261.6255653;  // Hz, the pitch note C-4 stands for
+constexpr int NOTE_C4 = 49;
+constexpr int NOTE_C5 = 61;
 
 double param(const Instrument& ins, const char* key, double fallback) {
     const auto it = ins.params.find(key);
@@ -44,7 +46,7 @@ void harmonic(const std::string& wave, int k, double duty, const Instrument& ins
     else if (wave == "soft") amp = 1 / std::pow(kk, 1.6);  // a mellow saw for pads
     else if (wave == "organ") amp = k <= static_cast<int>(ins.harmonics.size()) ? ins.harmonics[k - 1] : 0;
     else {  // pulse and pwm: the Fourier series of a pulse of width `duty`, cosines centred on it
-        amp = 2 / (kPi * kk) * std::sin(kPi * kk * duty);
+        amp = 2 / (PI * kk) * std::sin(PI * kk * duty);
         phase = 0.25 - kk * duty / 2;
     }
 }
@@ -61,19 +63,19 @@ void add_oscillator(const Instrument& ins, double cycles, int top, double level,
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / length;  // 0..1 over the loop
         if (!fixed) {
-            const double d = duty + depth * 0.5 * std::sin(2 * kPi * t * param(ins, "sweeps", 1));
+            const double d = duty + depth * 0.5 * std::sin(2 * PI * t * param(ins, "sweeps", 1));
             for (int k = 1; k <= top; ++k) harmonic(ins.wave, k, d, ins, amps[k], phases[k]);
         }
         const double pos = t * cycles;
         double v = 0;
-        for (int k = 1; k <= top; ++k) v += amps[k] * std::sin(2 * kPi * (k * pos + phases[k]));
+        for (int k = 1; k <= top; ++k) v += amps[k] * std::sin(2 * PI * (k * pos + phases[k]));
         out[i] += level * v;
     }
 }
 
 // Sets relative note and finetune so that note `base` plays the sample at `rate` Hz.
 void tune(Sample& s, double rate, int base) {
-    const double semis = 12 * std::log2(rate / 8363.0) + kC4 - base;
+    const double semis = 12 * std::log2(rate / 8363.0) + NOTE_C4 - base;
     s.relative_note = static_cast<int>(std::floor(semis));
     s.finetune = static_cast<int>(std::lround((semis - s.relative_note) * 128));
     if (s.finetune > 127) {
@@ -119,7 +121,7 @@ std::vector<double> tonal(const Instrument& ins, Sample& s) {
     if (param(ins, "octave", 0) > 0) add_oscillator(ins, cycles * 2.0, top / 2, param(ins, "octave", 0), out);
     s.loop_start = 0;
     s.loop_length = static_cast<int>(out.size());
-    tune(s, kMiddleC * cycle, kC4);
+    tune(s, MIDDLE_C_HZ * cycle, NOTE_C4);
     return out;
 }
 
@@ -150,12 +152,12 @@ struct Drum {
     double next(double t) {
         if (wave == "kick") {  // a sine whose pitch falls fast, with a click of noise
             phase += (end + (start - end) * std::exp(-t / drop)) / rate;
-            return std::sin(2 * kPi * phase) * std::exp(-t / decay) + click * noise.next() * std::exp(-t / 0.003);
+            return std::sin(2 * PI * phase) * std::exp(-t / decay) + click * noise.next() * std::exp(-t / 0.003);
         }
         if (wave == "snare") {  // smoothed noise over a short tonal body
             low += (noise.next() - low) * tone;
             phase += pitch / rate;
-            return low * std::exp(-t / decay) + body * std::sin(2 * kPi * phase) * std::exp(-t / body_decay);
+            return low * std::exp(-t / decay) + body * std::sin(2 * PI * phase) * std::exp(-t / body_decay);
         }
         if (wave == "hat") {  // the first difference of noise keeps only the hiss
             const double n = noise.next(), v = (n - prev) * 0.5 * std::exp(-t / decay);
@@ -171,7 +173,7 @@ std::vector<double> drum(const Instrument& ins, Sample& s) {
     Drum d(ins);
     std::vector<double> out(static_cast<std::size_t>(d.rate * param(ins, "length", 0.3)));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = d.next(static_cast<double>(i) / d.rate);
-    tune(s, d.rate, static_cast<int>(param(ins, "base", kC5)));
+    tune(s, d.rate, static_cast<int>(param(ins, "base", NOTE_C5)));
     if (d.loop) {  // a steady hiss that the volume envelope shapes
         s.loop_start = 0;
         s.loop_length = static_cast<int>(out.size());
@@ -193,23 +195,23 @@ struct Setting {
 };
 
 // Every setting a wave takes, with the range that makes a sound.
-constexpr Setting kTonal[] = {{"cycle", 8, 1024, true}, {"cycles", 1, 256, true},    {"bright", 1, 511, true},
-                              {"voices", 1, 9, true},   {"detune", 0, 16, true},     {"octave", 0, 1, false},
-                              {"chord", 0, 6, true},    {"duty", 0.01, 0.99, false}, {"depth", 0, 1, false},
-                              {"sweeps", 1, 64, true},  {"gain", 0.01, 1, false}};
-constexpr Setting kDrum[] = {{"rate", 4000, 48000, true},  {"length", 0.001, 2, false},
-                             {"decay", 0.0001, 10, false}, {"seed", 1, 4294967295.0, true},
-                             {"tone", 0, 1, false},        {"start", 1, 20000, false},
-                             {"end", 1, 20000, false},     {"drop", 0.0001, 10, false},
-                             {"click", 0, 1, false},       {"pitch", 1, 20000, false},
-                             {"body", 0, 4, false},        {"bodydecay", 0.0001, 10, false},
-                             {"loop", 0, 1, true},         {"base", 1, 96, true},
-                             {"gain", 0.01, 1, false}};
+constexpr Setting TONAL_SETTINGS[] = {{"cycle", 8, 1024, true}, {"cycles", 1, 256, true},    {"bright", 1, 511, true},
+                                      {"voices", 1, 9, true},   {"detune", 0, 16, true},     {"octave", 0, 1, false},
+                                      {"chord", 0, 6, true},    {"duty", 0.01, 0.99, false}, {"depth", 0, 1, false},
+                                      {"sweeps", 1, 64, true},  {"gain", 0.01, 1, false}};
+constexpr Setting DRUM_SETTINGS[] = {{"rate", 4000, 48000, true},  {"length", 0.001, 2, false},
+                                     {"decay", 0.0001, 10, false}, {"seed", 1, 4294967295.0, true},
+                                     {"tone", 0, 1, false},        {"start", 1, 20000, false},
+                                     {"end", 1, 20000, false},     {"drop", 0.0001, 10, false},
+                                     {"click", 0, 1, false},       {"pitch", 1, 20000, false},
+                                     {"body", 0, 4, false},        {"bodydecay", 0.0001, 10, false},
+                                     {"loop", 0, 1, true},         {"base", 1, 96, true},
+                                     {"gain", 0.01, 1, false}};
 
 // A tonal sample may hold at most this many frames, and making it may take at
 // most this many sine evaluations (frames x harmonics x voices x chord tones).
-constexpr double kMaxLoopFrames = 65536;
-constexpr double kMaxSineCalls = 2e7;
+constexpr double MAX_LOOP_FRAMES = 65536;
+constexpr double MAX_SINE_CALLS = 2e7;
 
 std::string number_text(double v) {
     char buf[32];
@@ -224,19 +226,20 @@ std::string instrument_error(const Instrument& ins, const std::string& what) {
 }  // namespace
 
 bool is_wave(const std::string& wave) {
-    static const char* kWaves[] = {"sine", "triangle", "saw", "square", "pulse", "pwm", "soft", "organ"};
-    return is_drum(wave) || std::find(std::begin(kWaves), std::end(kWaves), wave) != std::end(kWaves);
+    static const char* WAVES[] = {"sine", "triangle", "saw", "square", "pulse", "pwm", "soft", "organ"};
+    return is_drum(wave) || std::find(std::begin(WAVES), std::end(WAVES), wave) != std::end(WAVES);
 }
 
-std::string setting_problem(const std::string& wave, const std::string& key, double value) {
+std::string setting_problem(const std::string& wave, const std::string& key, double value, std::string written) {
+    if (written.empty()) written = number_text(value);
     const bool drum = is_drum(wave);
-    const Setting* begin = drum ? std::begin(kDrum) : std::begin(kTonal);
-    const Setting* end = drum ? std::end(kDrum) : std::end(kTonal);
+    const Setting* begin = drum ? std::begin(DRUM_SETTINGS) : std::begin(TONAL_SETTINGS);
+    const Setting* end = drum ? std::end(DRUM_SETTINGS) : std::end(TONAL_SETTINGS);
     const Setting* s = std::find_if(begin, end, [&](const Setting& x) { return key == x.key; });
-    if (s == end) return "'" + key + "' is not a setting of wave " + wave;
+    if (s == end) return tool_io::quoted(key) + " is not a setting of wave " + wave;
     if (!(value >= s->lo && value <= s->hi))  // false for NaN
-        return key + "=" + number_text(value) + " is outside " + number_text(s->lo) + ".." + number_text(s->hi);
-    if (s->whole && value != std::floor(value)) return key + "=" + number_text(value) + " is not a whole number";
+        return tool_io::quoted(key + "=" + written) + " is outside " + number_text(s->lo) + ".." + number_text(s->hi);
+    if (s->whole && value != std::floor(value)) return tool_io::quoted(key + "=" + written) + " is not a whole number";
     const int n = static_cast<int>(value);
     if (key == "cycle" && (n & (n - 1)) != 0) return "cycle=" + std::to_string(n) + " is not a power of two";
     return "";
@@ -246,8 +249,8 @@ std::string recipe_problem(const Instrument& ins) {
     if (is_drum(ins.wave)) return "";
     const double cycle = param(ins, "cycle", 64), cycles = param(ins, "cycles", 1);
     const double frames = cycle * cycles;
-    if (frames > kMaxLoopFrames)
-        return "cycle x cycles is " + number_text(frames) + " frames, at most " + number_text(kMaxLoopFrames);
+    if (frames > MAX_LOOP_FRAMES)
+        return "cycle x cycles is " + number_text(frames) + " frames, at most " + number_text(MAX_LOOP_FRAMES);
     const std::vector<Ratio> chord = chord_ratios(ins);
     for (const Ratio& r : chord)
         if (static_cast<long>(cycles) * r.p % r.q != 0)
@@ -256,13 +259,14 @@ std::string recipe_problem(const Instrument& ins) {
     const double top = std::min(param(ins, "bright", cycle / 4), cycle / 2 - 1);
     const double calls =
         frames * top * param(ins, "voices", 1) * static_cast<double>(chord.size()) * (ins.wave == "pwm" ? 2 : 1);
-    if (calls > kMaxSineCalls)
-        return "this recipe needs " + number_text(calls) + " sine evaluations, at most " + number_text(kMaxSineCalls);
+    if (calls > MAX_SINE_CALLS)
+        return "this recipe needs " + number_text(calls) + " sine evaluations, at most " + number_text(MAX_SINE_CALLS);
     return "";
 }
 
 Sample synthesise(const Instrument& ins) {
-    if (!is_wave(ins.wave)) throw std::runtime_error(instrument_error(ins, "unknown wave '" + ins.wave + "'"));
+    if (!is_wave(ins.wave))
+        throw std::runtime_error(instrument_error(ins, "unknown wave " + tool_io::quoted(ins.wave)));
     for (const auto& [key, value] : ins.params)
         if (const std::string p = setting_problem(ins.wave, key, value); !p.empty())
             throw std::runtime_error(instrument_error(ins, p));

@@ -26,7 +26,7 @@ Sample synthesise(const Instrument& ins);
 bool is_wave(const std::string& wave);
 // Why a wave setting is wrong, "" when it is fine: not a setting of that
 // wave, or a value out of its range (NaN and infinity never are in range).
-std::string setting_problem(const std::string& wave, const std::string& key, double value);
+std::string setting_problem(const std::string& wave, const std::string& key, double value, std::string written = "");
 // Why a whole recipe cannot be made, "" when it can: chord tones that do not
 // fit the loop, or a sample too long or too costly to compute.
 std::string recipe_problem(const Instrument& ins);

@@ -4,6 +4,7 @@
 // code 1; the output is written whole or not at all.
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "credits.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (const std::string clash = tool_io::input_clash(argv[3], {argv[1], argv[2]}); !clash.empty())
+            throw std::runtime_error(clash);
         const xmt::Song song = xmt::parse_xmt(music_io::read_file(argv[1]), tool_io::base_name(argv[1]));
         const auto credits = music_io::parse_credits(music_io::read_file(argv[2]), tool_io::base_name(argv[2]));
         const auto bytes = xmt::write_xm(song, credits);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "credits.h"
@@ -76,7 +77,7 @@ std::vector<Line> split_lines(const std::string& text, const Reader& r) {
         const std::string line = text.substr(start, end - start);
         std::size_t at = 0;
         ++number;
-        if (const std::string problem = tool_io::text_problem(line, music_io::kMaxLineLength, at); !problem.empty())
+        if (const std::string problem = tool_io::text_problem(line, music_io::MAX_LINE_LENGTH, at); !problem.empty())
             r.fail({number, static_cast<int>(at) + 1}, problem);
         Line l{split_words(line, number, r)};
         if (!l.words.empty()) lines.push_back(std::move(l));
@@ -89,12 +90,13 @@ int to_int(const std::string& s, const Place& at, const Reader& r, int lo, int h
     const std::size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     std::string digits = s.substr(sign);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        r.fail(at, "expected a whole number, got '" + s + "'");
+        r.fail(at, "expected a whole number, got " + tool_io::quoted(s));
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     // Ten digits or more are outside every range here, and would overflow.
     const long long magnitude = digits.size() > 9 ? 10000000000LL : std::atoll(digits.c_str());
     const long long v = s[0] == '-' ? -magnitude : magnitude;
-    if (v < lo || v > hi) r.fail(at, "'" + s + "' is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        r.fail(at, tool_io::quoted(s) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 int to_int(const Word& w, const Reader& r, int lo, int hi) { return to_int(w.text, w.at, r, lo, hi); }
@@ -104,18 +106,18 @@ double to_double(const std::string& s, const Place& at, const Reader& r) {
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
     const bool whole = !s.empty() && *end == '\0';
-    if (whole && !std::isfinite(v)) r.fail(at, "'" + s + "' is not a finite number");
+    if (whole && !std::isfinite(v)) r.fail(at, tool_io::quoted(s) + " is not a finite number");
     if (!whole || s.find_first_not_of("+-.0123456789eE") != std::string::npos)
-        r.fail(at, "expected a number, got '" + s + "'");
+        r.fail(at, "expected a number, got " + tool_io::quoted(s));
     return v;
 }
 
 // Chord names of pad waves, in the numbering the synthesiser uses.
 double chord_number(const std::string& name, const Place& at, const Reader& r) {
-    static const char* kChords[] = {"none", "maj", "min", "maj7", "min7", "sus2", "fifth"};
+    static const char* CHORDS[] = {"none", "maj", "min", "maj7", "min7", "sus2", "fifth"};
     for (int i = 0; i < 7; ++i)
-        if (name == kChords[i]) return i;
-    r.fail(at, "unknown chord '" + name + "' (maj, min, maj7, min7, sus2, fifth)");
+        if (name == CHORDS[i]) return i;
+    r.fail(at, "unknown chord " + tool_io::quoted(name) + " (maj, min, maj7, min7, sus2, fifth)");
 }
 
 int effect_number(char c) {
@@ -131,6 +133,22 @@ int hex_digit(char c) {
     return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
 }
 
+// The first "$name" in a message that is not one of the variables the
+// writer replaces, or "".
+std::string unknown_variable(const std::string& message) {
+    static const std::set<std::string> known = {"title", "composer", "handle", "source"};
+    for (std::size_t at = message.find('$'); at != std::string::npos; at = message.find('$', at + 1)) {
+        if (at + 1 == message.size() || !std::isalpha(static_cast<unsigned char>(message[at + 1]))) continue;
+        std::size_t end = at + 1;
+        while (end < message.size() && std::isalnum(static_cast<unsigned char>(message[end]))) ++end;
+        // A known name may run on into the text: "$titles" is "$title" and "s".
+        bool found = false;
+        for (const std::string& k : known) found = found || message.compare(at + 1, k.size(), k) == 0;
+        if (!found) return message.substr(at, end - at);
+    }
+    return "";
+}
+
 // One row token: [note|.|off][@ins][vVOL][:EPP][*N]. `tok` is the word with
 // any alias replaced; errors point at the word as written. Returns the repeat count.
 int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& cell, const Reader& r) {
@@ -138,11 +156,11 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
     if (tok[0] == '.') {
         i = 1;
     } else if (tok.compare(0, 3, "off") == 0 || tok.compare(0, 2, "==") == 0) {
-        cell.note = kNoteOff;
+        cell.note = NOTE_OFF;
         i = tok[0] == 'o' ? 3 : 2;
     } else {
         cell.note = tok.size() >= 3 ? parse_note_name(tok.substr(0, 3)) : 0;
-        if (cell.note == 0) r.fail(w, "bad row '" + w.text + "'");
+        if (cell.note == 0) r.fail(w, "bad row " + tool_io::quoted(w.text));
         i = 3;
     }
     bool explicit_ins = false;
@@ -150,10 +168,10 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
     while (i < tok.size()) {
         const char kind = tok[i++];
         if (kind == ':') {
-            if (tok.size() - i < 3) r.fail(w, "effect needs a letter and two hex digits: '" + w.text + "'");
+            if (tok.size() - i < 3) r.fail(w, "effect needs a letter and two hex digits: " + tool_io::quoted(w.text));
             cell.effect = effect_number(tok[i]);
             const int hi = hex_digit(tok[i + 1]), lo = hex_digit(tok[i + 2]);
-            if (cell.effect < 0 || hi < 0 || lo < 0) r.fail(w, "bad effect in '" + w.text + "'");
+            if (cell.effect < 0 || hi < 0 || lo < 0) r.fail(w, "bad effect in " + tool_io::quoted(w.text));
             cell.param = hi * 16 + lo;
             i += 3;
             continue;
@@ -161,7 +179,7 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         std::size_t end = i;
         while (end < tok.size() && std::isdigit(static_cast<unsigned char>(tok[end]))) ++end;
         const std::string digits = tok.substr(i, end - i);
-        if (digits.empty()) r.fail(w, "bad row '" + w.text + "'");
+        if (digits.empty()) r.fail(w, "bad row " + tool_io::quoted(w.text));
         if (kind == '@') {
             current_ins = to_int(digits, w.at, r, 1, 128);
             cell.instrument = current_ins;
@@ -169,9 +187,9 @@ int parse_cell(const std::string& tok, const Word& w, int& current_ins, Cell& ce
         } else if (kind == 'v') {
             cell.volume = 0x10 + to_int(digits, w.at, r, 0, 64);
         } else if (kind == '*') {
-            repeat = to_int(digits, w.at, r, 1, kMaxRows);
+            repeat = to_int(digits, w.at, r, 1, MAX_ROWS);
         } else {
-            r.fail(w, "bad row '" + w.text + "'");
+            r.fail(w, "bad row " + tool_io::quoted(w.text));
         }
         i = end;
     }
@@ -194,8 +212,8 @@ std::string apply_alias(const std::string& tok, const Reader& r) {
 }
 
 void append(std::vector<Cell>& out, const std::vector<Cell>& cells, int times, const Word& w, const Reader& r) {
-    if (out.size() + cells.size() * static_cast<std::size_t>(times) > kMaxRows)
-        r.fail(w, "the track grows past " + std::to_string(kMaxRows) + " rows");
+    if (out.size() + cells.size() * static_cast<std::size_t>(times) > MAX_ROWS)
+        r.fail(w, "the track grows past " + std::to_string(MAX_ROWS) + " rows");
     for (int t = 0; t < times; ++t) out.insert(out.end(), cells.begin(), cells.end());
 }
 
@@ -208,7 +226,7 @@ int expand_track(const std::vector<Word>& words, std::size_t& pos, int& current_
         const Word& w = words[pos++];
         if (w.text == "|") continue;
         if (w.text == "{") {
-            if (depth == kMaxGroupDepth) r.fail(w, "groups nested deeper than " + std::to_string(kMaxGroupDepth));
+            if (depth == MAX_GROUP_DEPTH) r.fail(w, "groups nested deeper than " + std::to_string(MAX_GROUP_DEPTH));
             Track group;
             const int times = expand_track(words, pos, current_ins, group, r, depth + 1, &w);
             append(out.cells, group.cells, times, w, r);
@@ -219,7 +237,7 @@ int expand_track(const std::vector<Word>& words, std::size_t& pos, int& current_
             if (depth == 0) r.fail(w, "'}' without '{'");
             if (w.text.size() == 1) return 1;
             if (w.text[1] != '*') r.fail(w, "a group ends with '}' or '}*N'");
-            return to_int(w.text.substr(2), w.at, r, 1, kMaxRows);
+            return to_int(w.text.substr(2), w.at, r, 1, MAX_ROWS);
         }
         Cell cell;
         const int repeat = parse_cell(apply_alias(w.text, r), w, current_ins, cell, r);
@@ -234,6 +252,7 @@ struct Parser {
     Reader r;
     Song song;
     std::map<std::string, Track> tracks;
+    std::set<std::string> settings_given;
     std::vector<Line> pattern_lines;
     std::vector<Word> order_names;
     int rows = 64;
@@ -243,7 +262,7 @@ struct Parser {
         const auto& w = line.words;
         const std::string& key = w[0].text;
         auto need = [&](std::size_t n) {
-            if (w.size() != n + 1) r.fail(w[0], "'" + key + "' takes " + std::to_string(n) + " value(s)");
+            if (w.size() != n + 1) r.fail(w[0], tool_io::quoted(key) + " takes " + std::to_string(n) + " value(s)");
         };
         if (key == "wave") {
             wave_line(ins, w);
@@ -251,7 +270,7 @@ struct Parser {
             if (w.size() < 2 || w.size() > 65) r.fail(w[0], "'harmonics' takes 1 to 64 amplitudes");
             for (std::size_t i = 1; i < w.size(); ++i) {
                 const double a = to_double(w[i].text, w[i].at, r);
-                if (a < -1 || a > 1) r.fail(w[i], "a harmonic's amplitude is -1..1, got '" + w[i].text + "'");
+                if (a < -1 || a > 1) r.fail(w[i], "a harmonic's amplitude is -1..1, got " + tool_io::quoted(w[i].text));
                 ins.harmonics.push_back(a);
             }
         } else if (key == "volume") {
@@ -281,7 +300,7 @@ struct Parser {
             ins.vib_depth = to_int(w[3], r, 0, 15);
             ins.vib_rate = to_int(w[4], r, 0, 63);
         } else {
-            r.fail(w[0], "unknown instrument setting '" + key + "'");
+            r.fail(w[0], "unknown instrument setting " + tool_io::quoted(key));
         }
     }
 
@@ -290,16 +309,16 @@ struct Parser {
     void wave_line(Instrument& ins, const std::vector<Word>& w) {
         if (w.size() < 2) r.fail(w[0], "'wave' needs a kind");
         if (!ins.wave.empty()) r.fail(w[0], "a second 'wave' line");
-        if (!is_wave(w[1].text)) r.fail(w[1], "unknown wave '" + w[1].text + "'");
+        if (!is_wave(w[1].text)) r.fail(w[1], "unknown wave " + tool_io::quoted(w[1].text));
         ins.wave = w[1].text;
         for (std::size_t i = 2; i < w.size(); ++i) {
             const std::size_t eq = w[i].text.find('=');
-            if (eq == std::string::npos) r.fail(w[i], "wave settings are key=value: '" + w[i].text + "'");
+            if (eq == std::string::npos) r.fail(w[i], "wave settings are key=value: " + tool_io::quoted(w[i].text));
             const std::string name = w[i].text.substr(0, eq), value = w[i].text.substr(eq + 1);
             const Place value_at{w[i].at.line, w[i].at.column + static_cast<int>(eq) + 1};
-            if (ins.params.count(name)) r.fail(w[i], "'" + name + "' given twice");
+            if (ins.params.count(name)) r.fail(w[i], tool_io::quoted(name) + " given twice");
             const double v = name == "chord" ? chord_number(value, value_at, r) : to_double(value, value_at, r);
-            if (const std::string p = setting_problem(ins.wave, name, v); !p.empty()) r.fail(w[i], p);
+            if (const std::string p = setting_problem(ins.wave, name, v, value); !p.empty()) r.fail(w[i], p);
             ins.params[name] = v;
         }
         if (const std::string p = recipe_problem(ins); !p.empty()) r.fail(w[1], p);
@@ -317,7 +336,8 @@ struct Parser {
                 index_at = w[i].at;
             } else {
                 const std::size_t colon = w[i].text.find(':');
-                if (colon == std::string::npos) r.fail(w[i], "envelope points are tick:value, got '" + w[i].text + "'");
+                if (colon == std::string::npos)
+                    r.fail(w[i], "envelope points are tick:value, got " + tool_io::quoted(w[i].text));
                 if (ins.envelope.size() == 12) r.fail(w[i], "an envelope has 2 to 12 points");
                 EnvelopePoint p{to_int(w[i].text.substr(0, colon), w[i].at, r, 0, 65535),
                                 to_int(w[i].text.substr(colon + 1), w[i].at, r, 0, 64)};
@@ -351,7 +371,7 @@ struct Parser {
         const auto& head = lines[i].words;
         if (head.size() < 2 || head.size() > 3) r.fail(head[0], "track NAME [ins=N]");
         const std::string name = head[1].text;
-        if (tracks.count(name)) r.fail(head[1], "track '" + name + "' defined twice");
+        if (tracks.count(name)) r.fail(head[1], "track " + tool_io::quoted(name) + " defined twice");
         int current_ins = 0;
         if (head.size() == 3) {
             if (head[2].text.compare(0, 4, "ins=") != 0) r.fail(head[2], "track NAME [ins=N]");
@@ -372,7 +392,11 @@ struct Parser {
         const auto& w = line.words;
         const std::string& key = w[0].text;
         auto one = [&]() -> const Word& {
-            if (w.size() != 2) r.fail(w[0], "'" + key + "' takes one value");
+            if (w.size() != 2) r.fail(w[0], tool_io::quoted(key) + " takes one value");
+            // Every setting but the messages is given once: a second one
+            // would silently win.
+            if (key != "message" && !settings_given.insert(key).second)
+                r.fail(w[0], tool_io::quoted(key) + " given twice");
             return w[1];
         };
         if (key == "title") {
@@ -382,16 +406,19 @@ struct Parser {
             song.tracker_key = one().text;
             song.tracker_place = w[1].at;
         } else if (key == "message") {
-            if (static_cast<int>(song.messages.size()) == kMaxPatterns) r.fail(w[0], "too many messages");
+            if (static_cast<int>(song.messages.size()) == MAX_PATTERNS) r.fail(w[0], "too many messages");
             song.messages.push_back(one().text);
+            if (const std::string unknown = unknown_variable(w[1].text); !unknown.empty())
+                r.fail(w[1], "unknown variable " + tool_io::quoted(unknown) +
+                                 " (a message knows $title, $composer, $handle, $source)");
             song.message_places.push_back(w[1].at);
         } else if (key == "style") song.style = one().text;
-        else if (key == "beat") song.beat_rows = to_int(one(), r, 1, kMaxRows);
-        else if (key == "bar") song.bar_rows = to_int(one(), r, 1, kMaxRows);
+        else if (key == "beat") song.beat_rows = to_int(one(), r, 1, MAX_ROWS);
+        else if (key == "bar") song.bar_rows = to_int(one(), r, 1, MAX_ROWS);
         else if (key == "channels") song.channels = to_int(one(), r, 1, 32);
         else if (key == "tempo") song.tempo = to_int(one(), r, 1, 31);
         else if (key == "bpm") song.bpm = to_int(one(), r, 32, 255);
-        else if (key == "rows") rows = to_int(one(), r, 1, kMaxRows);
+        else if (key == "rows") rows = to_int(one(), r, 1, MAX_ROWS);
         else if (key == "instruments") {
             song.instrument_count = to_int(one(), r, 1, 128);
             for (const auto& ins : song.instruments)
@@ -399,16 +426,20 @@ struct Parser {
                     r.fail(w[1], "instrument " + std::to_string(ins.number) + " is already defined above this count");
         } else if (key == "alias") {
             if (w.size() != 3 || parse_note_name(w[1].text.substr(0, 3)) != 0) r.fail(w[0], "alias NAME TOKEN");
-            r.aliases[w[1].text] = w[2].text;
+            const std::string& name = w[1].text;
+            if (name[0] == '.' || name.compare(0, 2, "==") == 0 || name.compare(0, 3, "off") == 0)
+                r.fail(w[1], "alias " + tool_io::quoted(name) + " reads as a row marker ('.', 'off' or '==')");
+            if (!r.aliases.emplace(name, w[2].text).second)
+                r.fail(w[1], "alias " + tool_io::quoted(name) + " given twice");
         } else if (key == "pattern") {
-            if (static_cast<int>(pattern_lines.size()) == kMaxPatterns)
-                r.fail(w[0], "more than " + std::to_string(kMaxPatterns) + " patterns");
+            if (static_cast<int>(pattern_lines.size()) == MAX_PATTERNS)
+                r.fail(w[0], "more than " + std::to_string(MAX_PATTERNS) + " patterns");
             pattern_lines.push_back(line);
         } else if (key == "order") {
-            if (order_names.size() + w.size() - 1 > kMaxOrders)
-                r.fail(w[0], "the order list grows past " + std::to_string(kMaxOrders) + " entries");
+            if (order_names.size() + w.size() - 1 > MAX_ORDERS)
+                r.fail(w[0], "the order list grows past " + std::to_string(MAX_ORDERS) + " entries");
             order_names.insert(order_names.end(), w.begin() + 1, w.end());
-        } else r.fail(w[0], "unknown statement '" + key + "'");
+        } else r.fail(w[0], "unknown statement " + tool_io::quoted(key));
     }
 
     // The volume a note starts at: its volume column, else its sample's volume.
@@ -430,9 +461,9 @@ struct Parser {
         const std::string name = moved.substr(0, sign);
         const int shift = sign == std::string::npos ? 0 : to_int(moved.substr(sign), ref.at, r, -96, 96);
         const auto it = tracks.find(name);
-        if (it == tracks.end()) r.fail(ref, "no track '" + name + "'");
+        if (it == tracks.end()) r.fail(ref, "no track " + tool_io::quoted(name));
         if (static_cast<int>(it->second.cells.size()) != rows)
-            r.fail(ref, "track '" + name + "' has " + std::to_string(it->second.cells.size()) +
+            r.fail(ref, "track " + tool_io::quoted(name) + " has " + std::to_string(it->second.cells.size()) +
                             " rows, patterns have " + std::to_string(rows));
         for (const auto& use : it->second.instrument_uses) {
             const int number = use.first;
@@ -444,7 +475,7 @@ struct Parser {
         for (Cell& c : cells) {
             if (c.note < 1 || c.note > 96) continue;
             c.note += shift;
-            if (c.note < 1 || c.note > 96) r.fail(ref, "'" + ref.text + "' moves a note out of C-0..B-7");
+            if (c.note < 1 || c.note > 96) r.fail(ref, tool_io::quoted(ref.text) + " moves a note out of C-0..B-7");
             if (level != 100) c.volume = 0x10 + (note_volume(c) * level + 50) / 100;
         }
         return cells;
@@ -456,7 +487,7 @@ struct Parser {
             if (w.size() != static_cast<std::size_t>(2 + song.channels))
                 r.fail(w[0], "pattern NAME and one track per channel (" + std::to_string(song.channels) + ")");
             for (const auto& p : song.patterns)
-                if (p.name == w[1].text) r.fail(w[1], "pattern '" + w[1].text + "' defined twice");
+                if (p.name == w[1].text) r.fail(w[1], "pattern " + tool_io::quoted(w[1].text) + " defined twice");
             Pattern p;
             p.name = w[1].text;
             p.rows = rows;
@@ -474,7 +505,7 @@ struct Parser {
         for (const Word& name : order_names) {
             const auto it = std::find_if(song.patterns.begin(), song.patterns.end(),
                                          [&](const Pattern& p) { return p.name == name.text; });
-            if (it == song.patterns.end()) r.fail(name, "no pattern '" + name.text + "'");
+            if (it == song.patterns.end()) r.fail(name, "no pattern " + tool_io::quoted(name.text));
             song.orders.push_back(static_cast<int>(it - song.patterns.begin()));
         }
         if (song.orders.empty()) r.fail(Place{}, "no 'order' statement: the order list needs 1 to 256 entries");
@@ -484,10 +515,10 @@ struct Parser {
 }  // namespace
 
 int parse_note_name(const std::string& name) {
-    static const char* kNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    static const char* NOTE_NAMES[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
     if (name.size() != 3 || name[2] < '0' || name[2] > '7') return 0;
     for (int i = 0; i < 12; ++i)
-        if (name.compare(0, 2, kNames[i]) == 0) return (name[2] - '0') * 12 + i + 1;
+        if (name.compare(0, 2, NOTE_NAMES[i]) == 0) return (name[2] - '0') * 12 + i + 1;
     return 0;
 }
 
