@@ -80,12 +80,14 @@ void handle_sound_buttons(Veldrane& v) {
 // are strict, so a point on a cell's edge hits nothing.
 int menu_cell_hit(const ReaderInput& in) {
     int column = -1;
-    if (146 < in.mouse_x && in.mouse_x < 391) column = 0;
-    if (400 < in.mouse_x && in.mouse_x < 645) column = 1;
+    for (int c = 0; c < 2; ++c) {
+        const int left = MENU_COLUMN_X[c] - MENU_CELL_INSET;
+        if (left < in.mouse_x && in.mouse_x < left + MENU_CELL_WIDTH) column = c;
+    }
     if (column < 0) return -1;
-    for (int row = 0; row < 5; ++row) {
-        const int top = 60 + 12 * row;
-        if (top < in.mouse_y && in.mouse_y < top + 12) return column * 5 + row;
+    for (int row = 0; row < MENU_ROWS; ++row) {
+        const int top = menu_row_top(row);
+        if (top < in.mouse_y && in.mouse_y < top + MENU_CELL_HEIGHT) return column * MENU_ROWS + row;
     }
     return -1;
 }
@@ -142,8 +144,8 @@ void handle_menu_click(Veldrane& v) {
 void poll_reader_input(Veldrane& v) {
     ReaderInput& in = v.input;
     if (display_mouse_left() == 0 && in.click_latch == 1) in.click_latch = 0;
-    in.mouse_x = std::clamp(display_mouse_x(), 1, 789);  // the whole cursor stays on the screen
-    in.mouse_y = std::clamp(display_mouse_y(), 1, 589);
+    in.mouse_x = std::clamp(display_mouse_x(), 1, MOUSE_X_MAX);  // the whole cursor stays on the screen
+    in.mouse_y = std::clamp(display_mouse_y(), 1, MOUSE_Y_MAX);
     in.mouse_button = display_mouse_left();
 
     // All four keys are queried every frame, in this order: End and Home

@@ -39,7 +39,7 @@ void plan_moving_parts(const Plan& plan, const Veldrane& v, const PictureInputs&
     for (const int y : MENU_RULE_ROWS) plan.redraw(y - 1, y + 1);
     const int scroller = song_scroller_top(now.skin);
     plan.redraw(scroller, scroller + GLYPH_HEIGHT - 1);
-    if (now.bars_shown || last.bars_shown) plan.redraw(BAR_CEILING, BAR_BASE + 2);  // + 2: Carbon's shift
+    if (now.bars_shown || last.bars_shown) plan.redraw(BAR_CEILING, BAR_BASE + BAR_CARBON_SHIFT);
     const LoadedPage& p = v.page;
     for (int row = 0; row < VISIBLE_LINES && p.top_line + row < PAGE_ROWS; ++row) {
         const int yc = line_band_centre(p, row);
@@ -61,7 +61,7 @@ void plan_still_parts(const Plan& plan, const Veldrane& v, const PictureInputs& 
     if (now.menu_set != last.menu_set || now.menu_hover != last.menu_hover ||
         !std::equal(now.menu_selected, std::end(now.menu_selected), last.menu_selected) ||
         !std::equal(now.menu_enabled, std::end(now.menu_enabled), last.menu_enabled))
-        plan.redraw(MENU_PANEL_TOP, MENU_PANEL_BOTTOM);
+        plan.redraw(MENU_CLIP_TOP, MENU_CLIP_BOTTOM);
     if (now.page_revision != last.page_revision || now.top_line != last.top_line ||
         now.scroll_offset != last.scroll_offset || now.line_count != last.line_count)
         plan.redraw(TEXT_AREA_TOP, TEXT_AREA_BOTTOM);

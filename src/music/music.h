@@ -7,16 +7,10 @@
 #include "music/xm_player.h"
 #include "render/font.h"
 #include "render/framebuffer.h"
+#include "render/reader_geometry.h"
 #include "render/skin.h"
 
-constexpr int BAR_COUNT = 40;
-constexpr int BAR_PITCH = 12;       // pixels per bar; column 0 of each stays a gap
-constexpr int BAR_LEFT = 157;       // x of bar 0's pitch
-constexpr int BAR_BASE = 147;       // base row (Grunge rows)
-constexpr int BAR_CEILING = 131;    // the highest top a bar may reach
 constexpr int SCROLLER_CHARS = 58;  // characters handed to draw_text per frame
-// The song scroller's top row: one lower on Carbon.
-inline int song_scroller_top(int active_skin) { return active_skin == SKIN_GRUNGE ? 123 : 124; }
 
 struct Music {
     const uint8_t* xm_images[5] = {};       // 1..4

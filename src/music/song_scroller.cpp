@@ -8,7 +8,8 @@ void draw_song_scroller(Framebuffer& fb, const Font& font, Music& m, std::string
     const auto start = static_cast<std::size_t>(m.song_scroll_index - 1);
     const std::string_view window = start < text.size() ? text.substr(start, SCROLLER_CHARS) : std::string_view{};
     const int y = song_scroller_top(active_skin);
-    draw_text(fb, font, window, 146 - static_cast<int>(m.song_scroll_pos), y, 146, 649, 40, 145, 2, 2);
+    draw_text(fb, font, window, SCROLLER_LEFT - static_cast<int>(m.song_scroll_pos), y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT,
+              MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 2, 2);
     m.song_scroll_pos += 1;
     // One 9-pixel character per step; the very first, starting from 0, takes 10 frames.
     if (m.song_scroll_pos > 9) {

@@ -49,7 +49,7 @@ void bump_bars(Music& music, const XmPlayer& xm) {
 
 void draw_bars(Framebuffer& fb, Music& music, int active_skin) {
     const bool grunge = active_skin == SKIN_GRUNGE;
-    const int shift = grunge ? 0 : 2;
+    const int shift = grunge ? 0 : BAR_CARBON_SHIFT;
     const uint32_t* colours = grunge ? music.bar_colours_grunge : music.bar_colours_carbon;
     for (int i = 0; i < BAR_COUNT; ++i) {
         double& top = music.bar_top[i];

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "render/framebuffer.h"
+#include "render/reader_geometry.h"
 
 constexpr int FONT_WIDTH = 2048;
 constexpr int FONT_HEIGHT = 28;
 constexpr int GLYPH_WIDTH = 9;
 constexpr int GLYPH_HEIGHT = 12;
-constexpr int GLYPH_COUNT = 224;    // codes 32..255
-constexpr int COLOUR_ROW = 31;      // words per palette index in the colour table
-constexpr int TEXT_BAND_TOP = 193;  // opaque glyphs are limited to the text band
-constexpr int TEXT_BAND_BOTTOM = 569;
+constexpr int GLYPH_COUNT = 224;  // codes 32..255
+constexpr int COLOUR_ROW = 31;    // words per palette index in the colour table
 
 struct Font {
     int width = FONT_WIDTH;  // the font dimension settings

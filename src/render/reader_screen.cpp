@@ -10,21 +10,6 @@
 
 namespace {
 
-// The text area: 33 rows of 12 pixels from y 175, 81 columns of 9 from x 23.
-constexpr int TEXT_TOP = 175;
-constexpr int TEXT_LEFT = 23;
-constexpr int LINE_PITCH = 12;
-constexpr int BAND_X = 20;
-constexpr int BAND_WIDTH = 750;
-
-// The centre menu: columns at x 148 and 402, rows from y 60, text clipped to
-// x 146..649 and y 40..145.
-constexpr int MENU_LEFT_X = 148;
-constexpr int MENU_RIGHT_X = 402;
-constexpr int MENU_TOP = 60;
-constexpr int MENU_CLIP_LEFT = 146, MENU_CLIP_RIGHT = 649, MENU_CLIP_TOP = 40, MENU_CLIP_BOTTOM = 145;
-constexpr int MENU_BAR_WIDTH = 245;
-
 bool grunge(int active_skin) { return active_skin == SKIN_GRUNGE; }
 
 void draw_button(Framebuffer& fb, Buttons& b, const ReaderInput& in, ReaderScreen& screen, int i) {
@@ -54,26 +39,26 @@ void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, in
 // menu switch, which shows a fixed text.
 void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in, ReaderScreen& screen,
                       const int* cells, int x, bool with_switch) {
-    for (int r = 0; r < 5; ++r) {
-        const int y = MENU_TOP + LINE_PITCH * r;
+    for (int r = 0; r < MENU_ROWS; ++r) {
+        const int y = menu_row_top(r);
         if (with_switch && r == 4) {
             draw_menu_text(fb, font, in.menu_set == 1 ? "> Articles Menu" : "> Charts Menu", x, y, 1);
         } else if (menu.menu_entry_enabled[cells[r]] == 1) {
             draw_menu_text(fb, font, menu.menu_label[cells[r]], x, y, 2);
         }
     }
-    for (int r = 0; r < 5; ++r) {
-        const int c = MENU_TOP + 1 + LINE_PITCH * r;
+    for (int r = 0; r < MENU_ROWS; ++r) {
+        const int c = menu_row_top(r) + 1;
         if (menu_bar_hovered(in, x, r)) {
             screen.cursor_shape = 2;
-            blend_rect(fb, x, c, MENU_BAR_WIDTH, 10, 125, 100, 100, 132);
+            blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 125, 100, 100, 132);
         } else {
-            blend_rect(fb, x, c, MENU_BAR_WIDTH, 10, 60, 100, 100, 100);
+            blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 60, 100, 100, 100);
         }
     }
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < MENU_ROWS; ++r) {
         if (menu.menu_selected[cells[r]] == 1)
-            blend_rect(fb, x, MENU_TOP + LINE_PITCH * r, MENU_BAR_WIDTH, 10, 90, 200, 100, 100);
+            blend_rect(fb, x, menu_row_top(r), MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 90, 200, 100, 100);
     }
 }
 
@@ -97,30 +82,30 @@ void draw_rainbow(Framebuffer& fb, ReaderScreen& s, double anim_clock, int y, in
 }  // namespace
 
 bool menu_bar_hovered(const ReaderInput& in, int x, int r) {
-    const int c = MENU_TOP + 1 + LINE_PITCH * r;
+    const int c = menu_row_top(r) + 1;
     return in.click_latch == 0 && x < in.mouse_x && in.mouse_x < x + MENU_BAR_WIDTH && c < in.mouse_y &&
-           in.mouse_y < c + 10;
+           in.mouse_y < c + MENU_BAR_HEIGHT;
 }
 
 int band_code(char line_code) { return line_code >= '0' && line_code <= '9' ? line_code - '0' : 0; }
 
 int line_band_centre(const LoadedPage& p, int row) {
-    const int yc = TEXT_TOP + p.scroll_offset + LINE_PITCH * row + 6;
-    return yc <= 192 || yc >= 569 ? -1 : yc;
+    const int yc = TEXT_TOP + p.scroll_offset + TEXT_LINE_PITCH * row + TEXT_LINE_PITCH / 2;
+    return yc < TEXT_BAND_TOP || yc > TEXT_BAND_BOTTOM - 1 ? -1 : yc;
 }
 
 int hovered_menu_bar(const ReaderInput& in) {
     if (in.menu_set != 1 && in.menu_set != 2) return 0;
-    for (int r = 0; r < 5; ++r) {
-        if (menu_bar_hovered(in, MENU_LEFT_X, r)) return 1 + r;
-        if (menu_bar_hovered(in, MENU_RIGHT_X, r)) return 6 + r;
+    for (int r = 0; r < MENU_ROWS; ++r) {
+        if (menu_bar_hovered(in, MENU_COLUMN_X[0], r)) return 1 + r;
+        if (menu_bar_hovered(in, MENU_COLUMN_X[1], r)) return 1 + MENU_ROWS + r;
     }
     return 0;
 }
 
 int scroll_thumb_top(const LoadedPage& p) {
     if (p.line_count <= VISIBLE_LINES) return -1;
-    return 195 + static_cast<int>(std::nearbyint(361.0 / (p.line_count - VISIBLE_LINES) * p.top_line));
+    return THUMB_TOP + static_cast<int>(std::nearbyint(THUMB_TRAVEL / (p.line_count - VISIBLE_LINES) * p.top_line));
 }
 
 const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i) {
@@ -140,15 +125,16 @@ void draw_buttons(Framebuffer& fb, Buttons& buttons, const ReaderInput& input, R
 void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& input, ReaderScreen& screen,
                double anim_clock) {
     const std::string& title = menu.menu_title;
-    const int title_x = 404 - static_cast<int>(std::nearbyint(9.0 * static_cast<double>(title.size()) / 2.0));
-    draw_menu_text(fb, font, title, title_x, 42, 25);
+    const double half_width = GLYPH_WIDTH * static_cast<double>(title.size()) / 2.0;
+    const int title_x = MENU_TITLE_CENTRE - static_cast<int>(std::nearbyint(half_width));
+    draw_menu_text(fb, font, title, title_x, MENU_TITLE_Y, 25);
     const int set = input.menu_set;
     if (set == 1 || set == 2) {
-        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][0], MENU_LEFT_X, false);
-        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][5], MENU_RIGHT_X, true);
+        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][0], MENU_COLUMN_X[0], false);
+        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][MENU_ROWS], MENU_COLUMN_X[1], true);
     }
     // The two rainbow rules across the menu panel, x 144..651.
-    for (const int y : MENU_RULE_ROWS) draw_rainbow(fb, screen, anim_clock, y, 144, 508);
+    for (const int y : MENU_RULE_ROWS) draw_rainbow(fb, screen, anim_clock, y, MENU_RULE_LEFT, MENU_RULE_COLUMNS);
 }
 
 void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen, double anim_clock, int top) {
@@ -156,15 +142,15 @@ void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen,
         const int yc = line_band_centre(p, row);
         if (yc < 0) continue;
         const int code = band_code(p.row_line_code[static_cast<std::size_t>(top + row)]);
-        if (code == RAINBOW_BAND) draw_rainbow(fb, screen, anim_clock, yc, BAND_X, BAND_WIDTH + 1);
-        else draw_line_band(fb, anim_clock, yc, BAND_X, BAND_WIDTH, code);
+        if (code == RAINBOW_BAND) draw_rainbow(fb, screen, anim_clock, yc, LINE_BAND_X, LINE_BAND_WIDTH + 1);
+        else draw_line_band(fb, anim_clock, yc, LINE_BAND_X, LINE_BAND_WIDTH, code);
     }
 }
 
 void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int active_skin, int top) {
     const int bottom = text_panel_bottom(active_skin);
     for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
-        const int y = TEXT_TOP + p.scroll_offset + LINE_PITCH * row;
+        const int y = TEXT_TOP + p.scroll_offset + TEXT_LINE_PITCH * row;
         if (rows_kept(fb, y, y + GLYPH_HEIGHT - 1)) continue;
         const std::size_t at = static_cast<std::size_t>(cell_index(top + row, 0));
         const uint8_t* glyphs = &p.glyph_cell[at];
@@ -176,7 +162,9 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int 
         for (int c = 0; c < PAGE_COLUMNS; ++c) {
             const int x = TEXT_LEFT + GLYPH_WIDTH * c;
             if (opaque) draw_glyph_opaque_code(fb, font, glyphs[c], x, y, styles[c], colours[c]);
-            else draw_glyph_code(fb, font, glyphs[c], x, y, 0, 800, TEXT_BAND_TOP, bottom, styles[c], colours[c]);
+            else
+                draw_glyph_code(fb, font, glyphs[c], x, y, TEXT_CLIP_LEFT, TEXT_CLIP_RIGHT, TEXT_BAND_TOP, bottom,
+                                styles[c], colours[c]);
         }
     }
 }
@@ -185,22 +173,24 @@ void draw_scroll_bar(Framebuffer& fb, const LoadedPage& p, const ReaderScreen& s
     const int ty = scroll_thumb_top(p);
     if (ty < 0) return;
     const int glow = screen.scroll_glow;
+    const int h = THUMB_HEIGHT - 1;
     if (grunge(active_skin)) {
-        blend_rect(fb, 779, ty, 8, 19, 80, 100, 150, 250);
-        blend_rect(fb, 779, ty, 8, 19, glow, 100, 125, 200);
+        blend_rect(fb, THUMB_X_GRUNGE, ty, THUMB_W_GRUNGE, h, 80, 100, 150, 250);
+        blend_rect(fb, THUMB_X_GRUNGE, ty, THUMB_W_GRUNGE, h, glow, 100, 125, 200);
     } else {
-        blend_rect(fb, 783, ty, 9, 19, 80, 50, 150, 250);
-        blend_rect(fb, 783, ty, 9, 19, glow, 100, 150, 250);
+        blend_rect(fb, THUMB_X_CARBON, ty, THUMB_W_CARBON, h, 80, 50, 150, 250);
+        blend_rect(fb, THUMB_X_CARBON, ty, THUMB_W_CARBON, h, glow, 100, 150, 250);
     }
 }
 
 void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
-    const int dx = grunge(in.active_skin) ? 0 : 5;
-    const double lines_per_pixel = (p.line_count - 32) / 352.0;
+    const int dx = grunge(in.active_skin) ? 0 : SCROLL_CARBON_SHIFT;
+    const double lines_per_pixel = (p.line_count - 32) / SCROLL_DRAG_PIXELS;
     if (in.mouse_button == 0) s.scroll_drag = 0;
     // A drag goes on wherever the mouse moves while the button stays down.
-    const bool hot =
-        (775 + dx < in.mouse_x && in.mouse_x < 791 + dx && 200 < in.mouse_y && in.mouse_y < 561) || s.scroll_drag == 1;
+    const bool on_track = SCROLL_TRACK_LEFT + dx < in.mouse_x && in.mouse_x < SCROLL_TRACK_RIGHT + dx &&
+                          SCROLL_TRACK_TOP < in.mouse_y && in.mouse_y < SCROLL_TRACK_BOTTOM;
+    const bool hot = on_track || s.scroll_drag == 1;
     if (!hot) {
         if (s.scroll_glow > 0) s.scroll_glow -= 5;
         return;
@@ -209,14 +199,14 @@ void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
     if (in.mouse_button == 1 || s.scroll_drag == 1) s.cursor_shape = 1;  // the normal cursor while pressing
     if (in.mouse_button == 1) {
         s.scroll_drag = 1;
-        const int line = static_cast<int>(std::nearbyint((in.mouse_y - 200) * lines_per_pixel));
+        const int line = static_cast<int>(std::nearbyint((in.mouse_y - SCROLL_TRACK_TOP) * lines_per_pixel));
         p.top_line = std::max(std::min(line, p.line_count - VISIBLE_LINES), 0);
     }
     if (s.scroll_glow < 125) s.scroll_glow += 5;
 }
 
 void draw_cursor(Framebuffer& fb, const ReaderScreen& screen, const CursorImages& cursors, int x, int y) {
-    if (!(0 < y && y < 592 && 0 < x && x < 792)) return;
+    if (!(0 < y && y < CURSOR_Y_LIMIT && 0 < x && x < CURSOR_X_LIMIT)) return;
     const uint32_t(*image)[CURSOR_SIZE] = screen.cursor_shape == 1 ? cursors.normal : cursors.hover;
     // The clamped mouse keeps the arrow on the screen; the limits below only
     // matter for positions 790..791 and 590..591, which would write past it.

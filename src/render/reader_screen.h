@@ -10,6 +10,7 @@
 #include "content/page_loader.h"
 #include "render/font.h"
 #include "render/framebuffer.h"
+#include "render/reader_geometry.h"
 
 // What the screen is drawn for: the pointer and the user's choices. Written by
 // the reader input once per frame, read by the drawing.
@@ -49,13 +50,6 @@ struct ReaderScreen {
     uint32_t rainbow_edge[RAINBOW_COLUMNS] = {};
 };
 
-// Where the steps draw, for a frame that redraws only what changed: the menu
-// panel (title, labels and bars), its two rainbow rules, and the text area
-// (bands and glyphs).
-constexpr int MENU_PANEL_TOP = 40, MENU_PANEL_BOTTOM = 145;
-constexpr int MENU_RULE_ROWS[2] = {57, 122};  // centre rows of the rainbow rules
-constexpr int TEXT_AREA_TOP = 192, TEXT_AREA_BOTTOM = 570;
-constexpr int THUMB_HEIGHT = 20;
 constexpr int RAINBOW_BAND = 8;  // the line code of the drifting rainbow
 
 // A line code's number value: a text that is not a number counts as 0.

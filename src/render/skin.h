@@ -5,12 +5,7 @@
 #include <vector>
 
 #include "render/framebuffer.h"
-
-constexpr int SKIN_GRUNGE = 1;  // any other active_skin value shows Carbon
-
-// The text panel's last row in each skin: where the page text is clipped and
-// the wipes' stripes end.
-inline int text_panel_bottom(int active_skin) { return active_skin == SKIN_GRUNGE ? 569 : 570; }
+#include "render/reader_geometry.h"
 
 // A SkinAsset is 256 RGB triples followed by 800 x 600 palette indices.
 struct SkinAssetView {
