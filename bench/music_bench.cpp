@@ -44,8 +44,9 @@ void BM_SpectrumAndScroller(benchmark::State& state) {
     start_song(v->music, v->xm, 1);
     for (auto _ : state) {
         spectrum_frame(v->fb, v->music, v->xm, v->input.active_skin);
-        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts),
-                           v->input.active_skin);
+        const std::string_view text = song_scroll_text(v->music, v->content.texts);
+        draw_song_scroller(v->fb, v->font, v->music, text, v->input.active_skin);
+        advance_song_scroller(v->music, text);
         benchmark::DoNotOptimize(v->fb.pixels);
     }
     shut_down(*v);

@@ -68,6 +68,7 @@ TEST(SpectrumBars, DrawSinksClampsAndPaintsRowsDownToTheBase) {
         for (double& top : music.bar_top) top = 160;  // out of sight
         const int bar = 7;
         music.bar_top[bar] = c.top;
+        sink_bars(music);
         draw_bars(*fb, music, c.skin);
         EXPECT_EQ(music.bar_top[bar], c.top_after);
 

@@ -130,10 +130,10 @@ TEST_F(MusicControl, SongSwitchRestartsTheScrollerWindowWithItsPixelOffset) {
 
     // Song 3's own credit follows the common hint (65 spaces and 74 characters).
     int frames = 0;
-    while (v->music.song_scroll_index < 140)
-        draw_song_scroller(v->fb, v->font, v->music, song_scroll_text(v->music, v->content.texts),
-                           v->input.active_skin),
-            ++frames;
+    while (v->music.song_scroll_index < 140) {
+        advance_song_scroller(v->music, song_scroll_text(v->music, v->content.texts));
+        ++frames;
+    }
     EXPECT_EQ(frames, (10 - 4) + 138 * 9) << "the offset carried over into the first step";
     const std::string& text = v->content.texts.song_scroll_texts[3];
     const int x = 146 - static_cast<int>(v->music.song_scroll_pos);

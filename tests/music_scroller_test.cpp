@@ -27,6 +27,7 @@ struct SongScroller : ::testing::Test {
         draw_text(*expected, font, window, x, skin == 1 ? 123 : 124, 146, 649, 40, 145, 2, 2);
         clear_framebuffer(*fb, 0);
         draw_song_scroller(*fb, font, music, text, skin);
+        advance_song_scroller(music, text);
         ASSERT_TRUE(std::equal(fb->pixels, fb->pixels + SCREEN_PIXELS, expected->pixels))
             << "window '" << window << "' at x " << x;
     }
@@ -51,7 +52,7 @@ TEST_F(SongScroller, MovesOnePixelPerFrameAndOneCharacterEveryNine) {
     } steps[] = {{0, 1, 0}, {1, 1, 1}, {9, 1, 9}, {10, 2, 1}, {18, 2, 9}, {19, 3, 1}, {28, 4, 1}};
     int frame = 0;
     for (const Step& s : steps) {
-        for (; frame < s.frame; ++frame) draw_song_scroller(*fb, font, music, text, 1);
+        for (; frame < s.frame; ++frame) advance_song_scroller(music, text);
         EXPECT_EQ(music.song_scroll_index, s.index) << "frame " << s.frame;
         EXPECT_EQ(music.song_scroll_pos, s.pos) << "frame " << s.frame;
     }
@@ -65,7 +66,7 @@ TEST_F(SongScroller, TheLastCharacterAloneThenBackToTheFirst) {
     music.song_scroll_index = 70;
     music.song_scroll_pos = 5;
     expect_frame(text, "A", 1);
-    for (int i = 0; i < 3; ++i) draw_song_scroller(*fb, font, music, text, 1);
+    for (int i = 0; i < 3; ++i) advance_song_scroller(music, text);
     EXPECT_EQ(music.song_scroll_index, 70);
     expect_frame(text, "A", 1);  // offset 9: the step past the end comes after it
     EXPECT_EQ(music.song_scroll_index, 1);

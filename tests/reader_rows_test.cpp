@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,46 +30,19 @@ std::unique_ptr<Veldrane> reader() {
     return v;
 }
 
-// One change of what the reader shows, the same for both; its name for a failure.
+// One change of what the reader shows, the same for both: a change of one
+// part's key as the table gives it, a wipe shown in between, or a frame in
+// which only the animation moves. Returns the part (or "wipe", "still").
 std::string change(Dice& dice, Veldrane& v) {
-    ReaderInput& in = v.input;
-    LoadedPage& page = v.page;
-    switch (dice.in(0, 19)) {
-    case 0: {
-        const ButtonRect& r = button_rect(v.buttons, in.active_skin, dice.in(1, BUTTON_COUNT));
-        in.mouse_x = r.x + r.w / 2, in.mouse_y = r.y + r.h / 2;
-        return "onto a button";
+    const int pick = dice.in(0, READER_PARTS + 5);
+    const auto roll = static_cast<uint32_t>(dice.next());
+    if (pick < READER_PARTS) {
+        reader_parts[pick].change_key(v, roll);
+        return reader_parts[pick].name;
     }
-    case 1: in.mouse_x = dice.in(150, 640), in.mouse_y = dice.in(58, 122); return "over the menu";
-    case 2: in.mouse_x = dice.in(776, 795), in.mouse_y = dice.in(190, 570); return "onto the scroll bar";
-    case 3: in.mouse_x = dice.in(1, 799), in.mouse_y = dice.in(1, 599); return "anywhere";
-    case 4: in.mouse_button ^= 1; return "left button";
-    case 5: in.click_latch ^= 1; return "click latch";
-    case 6: in.active_skin = in.active_skin == 1 ? 2 : 1; return "skin";
-    case 7: in.menu_set = in.menu_set == 1 ? 2 : 1; return "menu set";
-    case 8: {
-        int* selected = v.content.menu.menu_selected;
-        std::fill_n(selected, MENU_ENTRIES + 1, 0);
-        selected[dice.in(1, MENU_ENTRIES)] = 1;
-        return "menu entry";
-    }
-    case 9: v.buttons.button_selected[dice.in(1, BUTTON_COUNT)] ^= 1; return "button selection";
-    case 10: load_page(page, v.content.tables, dice.in(1, PAGE_SLOTS - 1)); return "page";
-    case 11:
-        page.top_line = dice.in(0, std::max(page.line_count - VISIBLE_LINES, 0));
-        page.scroll_offset = dice.in(0, 2) * 6;
-        return "scroll";
-    case 12:
-        for (double& top : v.music.bar_top) top = dice.in(BAR_CEILING - 5, BAR_BASE + 1);
-        return "bars";
-    case 13: v.music.current_song = dice.in(1, 4); return "song";
-    case 14: return "wipe";
-    case 15:  // a page of the same length at the same place, as a load can give
-        page.glyph_cell[static_cast<std::size_t>(cell_index(page.top_line + 3, dice.in(1, 79)))] = 'X';
-        ++page.revision;
-        return "a cell";
-    default: v.timing.anim_clock += dice.in(0, 8); return "still";
-    }
+    if (pick == READER_PARTS) return "wipe";
+    v.timing.anim_clock += roll % 9;
+    return "still";
 }
 
 bool same_picture(const Veldrane& a, const Veldrane& b, int& first_row) {
@@ -87,10 +61,12 @@ TEST(ReaderRows, AFrameThatKeepsRowsShowsWhatAFrameFromNothingShows) {
     auto unshown = reader();
     Dice dice{41};
     long kept_rows = 0, still_frames = 0;
+    std::map<std::string, int> changes;
     for (int frame = 1; frame <= 1500; ++frame) {
         Dice twin = dice;
         const std::string what = change(dice, *shown);
         change(twin, *unshown);
+        ++changes[what];
         if (what == "wipe") {
             // A wipe's frame is shown in between: the next frame keeps nothing.
             for (Veldrane* v : {shown.get(), unshown.get()}) {
@@ -110,6 +86,7 @@ TEST(ReaderRows, AFrameThatKeepsRowsShowsWhatAFrameFromNothingShows) {
         }
     }
     EXPECT_EQ(scripted::false_kept_rows(), 0);
+    for (const ReaderPart& part : reader_parts) EXPECT_GT(changes[part.name], 20) << part.name;
     // Still frames redraw the moving parts only: most rows are kept.
     ASSERT_GT(still_frames, 0);
     EXPECT_GT(kept_rows / still_frames, SCREEN_HEIGHT / 2);

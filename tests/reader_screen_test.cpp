@@ -67,7 +67,8 @@ TEST_F(Screen, HoverGlowIsDrawnAfterTheFallAndBeforeTheRise) {
             v->input.click_latch = 1;
         }
         clear_framebuffer(v->fb, grey);
-        draw_buttons(v->fb, v->buttons, v->input, v->screen);
+        draw_buttons(v->fb, v->buttons, v->input);
+        update_buttons(v->buttons, v->input, v->screen);
         EXPECT_EQ(at(30, 15), blended(grey, expected[k], 30, 50, 125)) << "frame " << k;
         EXPECT_EQ(v->screen.cursor_shape, k < 20 || k >= 25 ? 2 : 1) << "frame " << k;
     }
@@ -85,7 +86,8 @@ TEST_F(Screen, SelectedButtonShowsItsHighlightAndNoHover) {
         v->buttons.button_glow[3] = 50;
         mouse(155, c.y);
         clear_framebuffer(v->fb, 0x404040);
-        draw_buttons(v->fb, v->buttons, v->input, v->screen);
+        draw_buttons(v->fb, v->buttons, v->input);
+        update_buttons(v->buttons, v->input, v->screen);
         EXPECT_EQ(at(155, c.y), blended(0x404040, c.alpha, c.r, c.g, c.b)) << "skin " << c.skin;
         EXPECT_EQ(v->screen.cursor_shape, 1);
         EXPECT_EQ(v->buttons.button_glow[3], 47);  // the glow still falls
@@ -120,6 +122,7 @@ TEST_F(Screen, MenuBarsCoverEveryRowAndMarkTheSelection) {
     v->input.menu_set = 1;
     mouse(200, 90);  // the bar of left row 3, whose entry is disabled
     draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
+    update_menu(v->screen, v->input);
     EXPECT_EQ(v->screen.cursor_shape, 2);
     const uint32_t idle = blended(0, 60, 100, 100, 100);
     EXPECT_EQ(at(380, 88), blended(0, 125, 100, 100, 132));  // hovered
@@ -132,12 +135,14 @@ TEST_F(Screen, MenuBarsCoverEveryRowAndMarkTheSelection) {
     v->input.click_latch = 1;
     v->screen.cursor_shape = 1;
     draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
+    update_menu(v->screen, v->input);
     EXPECT_EQ(v->screen.cursor_shape, 1);
     // Any other menu_set shows only the title and the two rules.
     v->input.click_latch = 0;
     v->input.menu_set = 3;
     clear_framebuffer(v->fb, 0);
     draw_menu(v->fb, v->font, v->content.menu, v->input, v->screen, v->timing.anim_clock);
+    update_menu(v->screen, v->input);
     EXPECT_EQ(v->screen.cursor_shape, 1);
     EXPECT_EQ(at(380, 88), 0u);
     EXPECT_EQ(at(150, 78), 0u);

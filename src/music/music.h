@@ -35,15 +35,18 @@ void reset_bars(Music& music);
 void start_song(Music& music, XmPlayer& xm, int n);
 
 // The note bars, each reader frame unless muted: bump from the channels heard
-// now, then draw.
+// now, sink, then draw.
 void spectrum_frame(Framebuffer& fb, Music& music, const XmPlayer& xm, int active_skin);
 // Pushes the bar of each channel's note (46..83 drive bars 1..38) and its neighbours.
 void bump_bars(Music& music, const XmPlayer& xm);
-// Sinks every bar by 2 and draws it; Carbon (active_skin other than 1) two rows lower.
-void draw_bars(Framebuffer& fb, Music& music, int active_skin);
+// Holds every bar at the ceiling and sinks it by 2 rows.
+void sink_bars(Music& music);
+// Draws every bar; Carbon (active_skin other than 1) two rows lower.
+void draw_bars(Framebuffer& fb, const Music& music, int active_skin);
 
 // The song scroller, each reader frame, muted or not: draws the window of the
-// current song's text and moves it one pixel left.
-void draw_song_scroller(Framebuffer& fb, const Font& font, Music& music, std::string_view text, int active_skin);
+// current song's text; advance_song_scroller then moves it one pixel left.
+void draw_song_scroller(Framebuffer& fb, const Font& font, const Music& music, std::string_view text, int active_skin);
+void advance_song_scroller(Music& music, std::string_view text);
 // The scroller text of the current song (song 1's when current_song is out of range).
 std::string_view song_scroll_text(const Music& music, const IntroTexts& texts);

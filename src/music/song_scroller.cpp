@@ -4,12 +4,15 @@
 #include "render/font.h"
 #include "render/skin.h"
 
-void draw_song_scroller(Framebuffer& fb, const Font& font, Music& m, std::string_view text, int active_skin) {
+void draw_song_scroller(Framebuffer& fb, const Font& font, const Music& m, std::string_view text, int active_skin) {
     const auto start = static_cast<std::size_t>(m.song_scroll_index - 1);
     const std::string_view window = start < text.size() ? text.substr(start, SCROLLER_CHARS) : std::string_view{};
     const int y = song_scroller_top(active_skin);
     draw_text(fb, font, window, SCROLLER_LEFT - static_cast<int>(m.song_scroll_pos), y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT,
               MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 2, 2);
+}
+
+void advance_song_scroller(Music& m, std::string_view text) {
     m.song_scroll_pos += 1;
     // One 9-pixel character per step; the very first, starting from 0, takes 10 frames.
     if (m.song_scroll_pos > 9) {

@@ -47,14 +47,19 @@ void bump_bars(Music& music, const XmPlayer& xm) {
     }
 }
 
-void draw_bars(Framebuffer& fb, Music& music, int active_skin) {
+void sink_bars(Music& music) {
+    for (double& top : music.bar_top) {
+        if (top < BAR_CEILING) top = BAR_CEILING;
+        if (top <= BAR_BASE) top += 2;
+    }
+}
+
+void draw_bars(Framebuffer& fb, const Music& music, int active_skin) {
     const bool grunge = active_skin == SKIN_GRUNGE;
     const int shift = grunge ? 0 : BAR_CARBON_SHIFT;
     const uint32_t* colours = grunge ? music.bar_colours_grunge : music.bar_colours_carbon;
     for (int i = 0; i < BAR_COUNT; ++i) {
-        double& top = music.bar_top[i];
-        if (top < BAR_CEILING) top = BAR_CEILING;
-        if (top <= BAR_BASE) top += 2;
+        const double top = music.bar_top[i];
         const int left = BAR_LEFT + BAR_PITCH * i + 1;
         for (int y = static_cast<int>(std::floor(top)); y <= BAR_BASE; ++y) {
             if (!row_drawn(fb, y + shift)) continue;
@@ -66,5 +71,6 @@ void draw_bars(Framebuffer& fb, Music& music, int active_skin) {
 
 void spectrum_frame(Framebuffer& fb, Music& music, const XmPlayer& xm, int active_skin) {
     bump_bars(music, xm);
+    sink_bars(music);
     draw_bars(fb, music, active_skin);
 }

@@ -12,21 +12,20 @@ namespace {
 
 bool grunge(int active_skin) { return active_skin == SKIN_GRUNGE; }
 
-void draw_button(Framebuffer& fb, Buttons& b, const ReaderInput& in, ReaderScreen& screen, int i) {
-    const ButtonRect& r = button_rect(b, in.active_skin, i);
-    if (b.button_glow[i] > 0) b.button_glow[i] = std::max(b.button_glow[i] - 3, 0);
+// A glow after one frame's fall.
+int fallen_glow(int glow) { return glow > 0 ? std::max(glow - 3, 0) : glow; }
+
+void draw_button(Framebuffer& fb, const Buttons& b, int active_skin, int i) {
+    const ButtonRect& r = button_rect(b, active_skin, i);
     if (b.button_selected[i] == 1) {
-        // A selected button keeps its highlight: no glow, no hover cursor.
-        if (grunge(in.active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
+        // A selected button keeps its highlight and shows no glow.
+        if (grunge(active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
         else blend_rect(fb, r.x, r.y, r.w, r.h, 95, 100, 150, 250);
         return;
     }
-    if (grunge(in.active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, b.button_glow[i], 30, 50, 125);
-    else blend_rect(fb, r.x, r.y, r.w, r.h, b.button_glow[i], 50, 100, 250);
-    if (button_hit(b, in, i)) {
-        screen.cursor_shape = 2;
-        if (in.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
-    }
+    const int glow = fallen_glow(b.button_glow[i]);
+    if (grunge(active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, glow, 30, 50, 125);
+    else blend_rect(fb, r.x, r.y, r.w, r.h, glow, 50, 100, 250);
 }
 
 void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int colour) {
@@ -37,8 +36,8 @@ void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, in
 // selection bars, each blended over what came before. `cells` holds the
 // column's five entries (menu_cell_entry); the right column's fifth is the
 // menu switch, which shows a fixed text.
-void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in, ReaderScreen& screen,
-                      const int* cells, int x, bool with_switch) {
+void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& in, const int* cells,
+                      int x, bool with_switch) {
     for (int r = 0; r < MENU_ROWS; ++r) {
         const int y = menu_row_top(r);
         if (with_switch && r == 4) {
@@ -49,12 +48,8 @@ void draw_menu_column(Framebuffer& fb, const Font& font, const Menu& menu, const
     }
     for (int r = 0; r < MENU_ROWS; ++r) {
         const int c = menu_row_top(r) + 1;
-        if (menu_bar_hovered(in, x, r)) {
-            screen.cursor_shape = 2;
-            blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 125, 100, 100, 132);
-        } else {
-            blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 60, 100, 100, 100);
-        }
+        if (menu_bar_hovered(in, x, r)) blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 125, 100, 100, 132);
+        else blend_rect(fb, x, c, MENU_BAR_WIDTH, MENU_BAR_HEIGHT, 60, 100, 100, 100);
     }
     for (int r = 0; r < MENU_ROWS; ++r) {
         if (menu.menu_selected[cells[r]] == 1)
@@ -117,9 +112,19 @@ bool button_hit(const Buttons& buttons, const ReaderInput& in, int i) {
     return r.x < in.mouse_x && in.mouse_x < r.x + r.w && r.y < in.mouse_y && in.mouse_y < r.y + r.h;
 }
 
-void draw_buttons(Framebuffer& fb, Buttons& buttons, const ReaderInput& input, ReaderScreen& screen) {
+void draw_buttons(Framebuffer& fb, const Buttons& buttons, const ReaderInput& input) {
+    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(fb, buttons, input.active_skin, i);
+}
+
+void update_buttons(Buttons& b, const ReaderInput& in, ReaderScreen& screen) {
     screen.cursor_shape = 1;
-    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(fb, buttons, input, screen, i);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        b.button_glow[i] = fallen_glow(b.button_glow[i]);
+        // A selected button neither glows nor shows the hover cursor.
+        if (b.button_selected[i] == 1 || !button_hit(b, in, i)) continue;
+        screen.cursor_shape = 2;
+        if (in.click_latch == 0) b.button_glow[i] = std::min(b.button_glow[i] + 10, 125);
+    }
 }
 
 void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& input, ReaderScreen& screen,
@@ -130,11 +135,15 @@ void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const Reader
     draw_menu_text(fb, font, title, title_x, MENU_TITLE_Y, 25);
     const int set = input.menu_set;
     if (set == 1 || set == 2) {
-        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][0], MENU_COLUMN_X[0], false);
-        draw_menu_column(fb, font, menu, input, screen, &menu_cell_entry[set][MENU_ROWS], MENU_COLUMN_X[1], true);
+        draw_menu_column(fb, font, menu, input, &menu_cell_entry[set][0], MENU_COLUMN_X[0], false);
+        draw_menu_column(fb, font, menu, input, &menu_cell_entry[set][MENU_ROWS], MENU_COLUMN_X[1], true);
     }
     // The two rainbow rules across the menu panel, x 144..651.
     for (const int y : MENU_RULE_ROWS) draw_rainbow(fb, screen, anim_clock, y, MENU_RULE_LEFT, MENU_RULE_COLUMNS);
+}
+
+void update_menu(ReaderScreen& screen, const ReaderInput& input) {
+    if (hovered_menu_bar(input) != 0) screen.cursor_shape = 2;  // disabled entries too: every row has a bar
 }
 
 void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen, double anim_clock, int top) {

@@ -69,13 +69,20 @@ const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i);
 // the clicks and by the hover glow alike.
 bool button_hit(const Buttons& buttons, const ReaderInput& input, int i);
 
-// Highlights of selected buttons and the hover glow of the others (+10 per
-// hovered frame, -3 per frame, drawn after the fall and before the rise).
-void draw_buttons(Framebuffer& fb, Buttons& buttons, const ReaderInput& input, ReaderScreen& screen);
+// Highlights of selected buttons and the hover glow of the others, drawn as
+// it is after this frame's fall (update_buttons) and before its rise.
+void draw_buttons(Framebuffer& fb, const Buttons& buttons, const ReaderInput& input);
+// After the buttons are drawn: the normal cursor, then each glow's fall (-3)
+// and, for a hovered button that is not selected, the hover cursor and, unless
+// the click latch is held, the rise (+10, up to 125).
+void update_buttons(Buttons& buttons, const ReaderInput& input, ReaderScreen& screen);
 // Title, labels, hover and selection bars, and the two rainbow rules.
-// anim_clock: the reader's animation time, 1/250 s units.
+// anim_clock: the reader's animation time, 1/250 s units. The screen holds
+// the frame's rainbow colours, worked out once for every rainbow drawn.
 void draw_menu(Framebuffer& fb, const Font& font, const Menu& menu, const ReaderInput& input, ReaderScreen& screen,
                double anim_clock);
+// After the menu is drawn: a hovered menu row shows the hover cursor.
+void update_menu(ReaderScreen& screen, const ReaderInput& input);
 // The line-code bands of the 33 view rows from page line `top`.
 void draw_line_bands(Framebuffer& fb, const LoadedPage& page, ReaderScreen& screen, double anim_clock, int top);
 // The glyphs of the 33 view rows from page line `top`.
