@@ -8,11 +8,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/veldrane.h"
+#include "base/platform.h"
 #include "render/transitions.h"
 #include "support/dice.h"
 #include "support/scripted_platform.h"
+#include "support/trace_hash.h"
 
 namespace {
 
@@ -90,6 +93,96 @@ TEST(ReaderRows, AFrameThatKeepsRowsShowsWhatAFrameFromNothingShows) {
     // Still frames redraw the moving parts only: most rows are kept.
     ASSERT_GT(still_frames, 0);
     EXPECT_GT(kept_rows / still_frames, SCREEN_HEIGHT / 2);
+}
+
+// The same check through the real program and its input path: one scripted
+// run of the reader (the mouse over buttons, menu and scroll bar, clicks,
+// drags, the wheel, the keys; page changes with their wipes) twice, once as
+// it runs, keeping rows, and once with every reader frame drawn from nothing.
+// Each presented picture must be the same in both.
+struct ReaderScript {
+    int first_frame, last_frame;
+};
+
+bool on_quit(const Buttons& b, int x, int y) {
+    for (const ButtonRect* r : {&b.button_rect_grunge[1], &b.button_rect_carbon[1]})
+        if (r->x - 2 <= x && x <= r->x + r->w + 2 && r->y - 2 <= y && y <= r->y + r->h + 2) return true;
+    return false;
+}
+
+// Random input from frame `first` to `last`, QUIT left alone; Escape after it.
+void script_reader_input(const Buttons& b, Dice& dice, ReaderScript span) {
+    int held_until = 0;
+    for (int f = span.first_frame; f < span.last_frame; f += dice.in(1, 8)) {
+        int x = 0, y = 0;
+        switch (dice.in(0, 9)) {
+        case 0: {
+            const ButtonRect& r = dice.one_in(2) ? b.button_rect_grunge[dice.in(2, BUTTON_COUNT)]
+                                                 : b.button_rect_carbon[dice.in(2, BUTTON_COUNT)];
+            x = r.x + dice.in(0, r.w), y = r.y + dice.in(0, r.h);
+            break;
+        }
+        case 1: x = dice.in(140, 650), y = dice.in(55, 125); break;   // the menu
+        case 2: x = dice.in(770, 799), y = dice.in(190, 575); break;  // the scroll bar
+        case 3: x = dice.in(0, 799), y = dice.in(0, 599); break;
+        case 4:
+            if (f > held_until) {
+                held_until = f + dice.in(1, 40);
+                scripted::mouse_left(f, 1);
+                scripted::mouse_left(held_until, 0);
+            }
+            continue;
+        case 5: scripted::wheel(f, dice.in(-3, 3)); continue;
+        case 6: {
+            const int key = dice.one_in(2) ? VK_UP : VK_DOWN;
+            scripted::key_down(f, key);
+            scripted::key_up(f + dice.in(1, 20), key);
+            continue;
+        }
+        case 7: scripted::tap_key(f, VK_F1 + dice.in(0, 1)); continue;
+        default: {
+            const int keys[] = {VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+            scripted::tap_key(f, keys[dice.in(0, 3)]);
+            continue;
+        }
+        }
+        if (!on_quit(b, x, y)) scripted::mouse_move(f, x, y);
+    }
+    scripted::tap_key(span.last_frame + 20, VK_ESCAPE);
+}
+
+// A hash of every presented picture of the scripted run.
+std::vector<uint64_t> run_pictures(const Buttons& buttons, bool from_nothing) {
+    scripted::reset();
+    constexpr ReaderScript span{340, 6340};  // the reader's first frame comes near 330
+    scripted::tap_key(150, VK_ESCAPE);       // the end of the intro
+    scripted::set_frame_limit(span.last_frame + 1000);
+    Dice dice{26};
+    script_reader_input(buttons, dice, span);
+    auto v = std::make_unique<Veldrane>();
+    std::vector<uint64_t> pictures;
+    scripted::on_present([&](int, const uint32_t* pixels) {
+        pictures.push_back(trace::hash_words(pixels, SCREEN_PIXELS));
+        // The next reader frame finds no frame of its own on the screen.
+        if (from_nothing) v->reader_rows.drawn_at = -10;
+    });
+    EXPECT_EQ(scripted::run(*v), 0);
+    scripted::on_present(nullptr);
+    EXPECT_EQ(scripted::false_kept_rows(), 0);
+    return pictures;
+}
+
+TEST(ReaderRows, TheRealInputPathShowsWhatFramesFromNothingShow) {
+    Buttons buttons;
+    BuiltinDataStream stream = builtin_data_stream();
+    CursorImages cursors;
+    read_cursor_pattern(stream, cursors);  // the cursor comes first in the stream
+    read_button_table(stream, buttons);
+    const std::vector<uint64_t> kept = run_pictures(buttons, false);
+    const std::vector<uint64_t> whole = run_pictures(buttons, true);
+    ASSERT_GT(kept.size(), 6000u);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], whole[i]) << "present " << i + 1;
 }
 
 }  // namespace
