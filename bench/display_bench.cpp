@@ -8,6 +8,7 @@
 
 #include "display/even_scaling.h"
 #include "frame_copy.h"
+#include "support/converter_bytes.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/even_scaling.h"
+#include "support/converter_bytes.h"
 
 namespace {
 

@@ -78,7 +78,7 @@ struct FontDraw : ::testing::Test {
 TEST_F(FontDraw, GlyphIsReadFromItsOwnCellAndStyleRows) {
     // 'A' in style 1: top row and left column; its neighbours are solid in
     // another colour, so any column offset shows.
-    draw_glyph(*fb, font, "A", 100, 100, 0, 799, 0, 599, 1, 1);
+    draw_glyph(*fb, font, 'A', 100, 100, 0, 799, 0, 599, 1, 1);
     for (int j = 0; j < 9; ++j) EXPECT_EQ(at(100 + j, 100), font_fixture::WHITE_INK) << j;
     for (int i = 1; i < 12; ++i) {
         EXPECT_EQ(at(100, 100 + i), font_fixture::WHITE_INK) << i;
@@ -87,7 +87,7 @@ TEST_F(FontDraw, GlyphIsReadFromItsOwnCellAndStyleRows) {
     EXPECT_EQ(at(99, 100), 0x123456u);
     EXPECT_EQ(at(109, 100), 0x123456u);
     // Style 2 reads rows 14..25: only the bottom row has ink.
-    draw_glyph(*fb, font, "A", 200, 100, 0, 799, 0, 599, 2, 1);
+    draw_glyph(*fb, font, 'A', 200, 100, 0, 799, 0, 599, 2, 1);
     EXPECT_EQ(rows_with(200, 100, 111, font_fixture::WHITE_INK), 1);
     EXPECT_EQ(at(208, 111), font_fixture::WHITE_INK);
 }
@@ -100,8 +100,8 @@ TEST_F(FontDraw, InkIsDrawnInTheColourVariant) {
     const Case cases[] = {{1, rgb(252, 254, 252)}, {2, rgb(168, 169, 168)},  {3, rgb(126, 127, 126)},
                           {22, rgb(252, 178, 76)}, {28, rgb(176, 254, 176)}, {31, 0}};
     for (const Case& c : cases) {
-        draw_glyph(*fb, font, "V", 100, 100, 0, 799, 0, 599, 2, c.colour);
-        draw_glyph_opaque(*fb, font, "A", 200, 300, 1, c.colour);
+        draw_glyph(*fb, font, 'V', 100, 100, 0, 799, 0, 599, 2, c.colour);
+        draw_glyph_opaque(*fb, font, 'A', 200, 300, 1, c.colour);
         EXPECT_EQ(at(104, 105), c.expected) << "colour " << c.colour;
         EXPECT_EQ(at(200, 305), c.expected) << "colour " << c.colour;
     }
@@ -118,12 +118,12 @@ TEST_F(FontDraw, ClipRectangleIsInclusive) {
     };
     for (const Case& c : cases) {
         clear_framebuffer(*fb, 0);
-        draw_glyph(*fb, font, "\xDB", 50, c.y, 0, 799, c.clip_top, c.clip_bottom, 1, 1);
+        draw_glyph(*fb, font, 0xDB, 50, c.y, 0, 799, c.clip_top, c.clip_bottom, 1, 1);
         EXPECT_EQ(rows_with(50, c.y, c.y + 11, font_fixture::WHITE_INK), c.rows) << c.y;
         EXPECT_EQ(at(50, c.first_row), font_fixture::WHITE_INK) << c.y;
     }
     clear_framebuffer(*fb, 0);
-    draw_glyph(*fb, font, "\xDB", 50, 300, 52, 55, 0, 599, 1, 1);
+    draw_glyph(*fb, font, 0xDB, 50, 300, 52, 55, 0, 599, 1, 1);
     for (int x = 50; x <= 58; ++x) EXPECT_EQ(at(x, 305) != 0, x >= 52 && x <= 55) << x;
 }
 
@@ -134,7 +134,7 @@ TEST_F(FontDraw, InvalidTextStyleOrColourDrawsNothing) {
     } cases[] = {{"", 1, 1}, {"V", 0, 1}, {"V", 3, 1}, {"V", 1, 0}, {"V", 1, 32}, {"\x1F", 1, 1}, {" ", 1, 1}};
     for (const auto& c : cases) {
         draw_text(*fb, font, c.text, 100, 300, 0, 799, 0, 599, c.style, c.colour);
-        draw_glyph_opaque(*fb, font, c.text, 100, 300, c.style, c.colour);
+        draw_glyph_opaque(*fb, font, static_cast<uint8_t>(c.text.empty() ? 0 : c.text[0]), 100, 300, c.style, c.colour);
         EXPECT_TRUE(untouched()) << "text of " << c.text.size() << " style " << c.style << " colour " << c.colour;
     }
 }
@@ -151,16 +151,16 @@ TEST_F(FontDraw, TextAdvancesNinePixelsPerByteControlBytesIncluded) {
 }
 
 TEST_F(FontDraw, OpaqueCellsPaintTheirBackgroundInsideTheTextBandOnly) {
-    draw_glyph_opaque(*fb, font, "A", 100, 188, 1, 1);  // rows 188..199, clipped to 193..
+    draw_glyph_opaque(*fb, font, 'A', 100, 188, 1, 1);  // rows 188..199, clipped to 193..
     EXPECT_EQ(at(100, 192), 0x123456u);
     EXPECT_EQ(at(100, 193), font_fixture::WHITE_INK);  // left column ink
     EXPECT_EQ(at(104, 193), 0u);                       // background painted black
     EXPECT_EQ(at(108, 199), 0u);
     EXPECT_EQ(at(109, 199), 0x123456u);
-    draw_glyph_opaque(*fb, font, "A", 200, 564, 1, 1);  // rows 564..575, clipped to ..569
+    draw_glyph_opaque(*fb, font, 'A', 200, 564, 1, 1);  // rows 564..575, clipped to ..569
     EXPECT_EQ(at(204, 569), 0u);
     EXPECT_EQ(at(204, 570), 0x123456u);
-    draw_glyph_opaque(*fb, font, "V", 300, 300, 1, 31);  // colour 31: an all-black cell
+    draw_glyph_opaque(*fb, font, 'V', 300, 300, 1, 31);  // colour 31: an all-black cell
     EXPECT_EQ(rows_with(300, 300, 311, 0), 12);
 }
 
@@ -171,7 +171,7 @@ TEST(FontAsset, ShortOrEmptyImageDrawsBackgroundOnly) {
     clear_framebuffer(*fb, 7);
     draw_text(*fb, font, "HELLO", 100, 300, 0, 799, 0, 599, 1, 1);
     EXPECT_EQ(pixel_at(*fb, 100, 300), 7u);
-    draw_glyph_opaque(*fb, font, "H", 100, 300, 1, 1);
+    draw_glyph_opaque(*fb, font, 'H', 100, 300, 1, 1);
     EXPECT_EQ(pixel_at(*fb, 100, 300), 0u);
     // Half an image: the glyphs present draw, the palette's missing entries are black.
     const std::vector<uint8_t> image = font_fixture::image();

@@ -12,6 +12,7 @@
 #include "render/primitives.h"
 #include "render/skin.h"
 #include "support/scripted_platform.h"
+#include "support/converter_bytes.h"
 
 namespace {
 

@@ -33,7 +33,9 @@ bool guards_intact(const GuardedFrame& g) {
 // Up by step for 16 rows, down by step for 16: row 15 brightest, the last row 0.
 TEST(IntroBars, BarRisesToItsMiddleRowAndFadesOut) {
     auto g = guarded_frame();
-    draw_blue_bar(g->fb, 14, 100);
+    BlueBarRows bar;
+    draw_blue_bar(bar, 14, 100);
+    fill_blue_bars(g->fb, bar, false);
     const int expected[] = {14, 28, 210, 224, 210, 196, 14, 0};
     const int rows[] = {0, 1, 14, 15, 16, 17, 30, 31};
     for (int i = 0; i < 8; ++i) {

@@ -58,18 +58,13 @@ void convert_bgr555(const uint32_t* s, uint8_t* d, int n) {
 struct ConverterRow {
     PixelFormatMasks format;
     RowConverter converter;
-    int bytes;
 };
 
 static const ConverterRow converter_table[] = {
-    {{32, 0xFF0000, 0x00FF00, 0x0000FF}, convert_copy32, 4},
-    {{32, 0x0000FF, 0x00FF00, 0xFF0000}, convert_swap32, 4},
-    {{24, 0xFF0000, 0x00FF00, 0x0000FF}, convert_pack24, 3},
-    {{24, 0x0000FF, 0x00FF00, 0xFF0000}, convert_pack24_swapped, 3},
-    {{16, 0xF800, 0x07E0, 0x001F}, convert_rgb565, 2},
-    {{16, 0x001F, 0x07E0, 0xF800}, convert_bgr565, 2},
-    {{16, 0x7C00, 0x03E0, 0x001F}, convert_rgb555, 2},
-    {{16, 0x001F, 0x03E0, 0x7C00}, convert_bgr555, 2},
+    {{32, 0xFF0000, 0x00FF00, 0x0000FF}, convert_copy32}, {{32, 0x0000FF, 0x00FF00, 0xFF0000}, convert_swap32},
+    {{24, 0xFF0000, 0x00FF00, 0x0000FF}, convert_pack24}, {{24, 0x0000FF, 0x00FF00, 0xFF0000}, convert_pack24_swapped},
+    {{16, 0xF800, 0x07E0, 0x001F}, convert_rgb565},       {{16, 0x001F, 0x07E0, 0xF800}, convert_bgr565},
+    {{16, 0x7C00, 0x03E0, 0x001F}, convert_rgb555},       {{16, 0x001F, 0x03E0, 0x7C00}, convert_bgr555},
 };
 
 RowConverter choose_row_converter(PixelFormatMasks f) {
@@ -78,12 +73,6 @@ RowConverter choose_row_converter(PixelFormatMasks f) {
         if (t.bits == f.bits && t.red == f.red && t.green == f.green && t.blue == f.blue) return row.converter;
     }
     return nullptr;
-}
-
-int converter_bytes_per_pixel(RowConverter converter) {
-    for (const ConverterRow& row : converter_table)
-        if (row.converter == converter) return row.bytes;
-    return 0;
 }
 
 PictureRect fit_picture(int window_w, int window_h, int picture_w, int picture_h) {

@@ -22,7 +22,6 @@ struct PixelFormatMasks {
 // The first converter whose bits and masks match, in the table's order;
 // nullptr when the format is not one of the eight.
 RowConverter choose_row_converter(PixelFormatMasks format);
-int converter_bytes_per_pixel(RowConverter converter);
 
 // Where the 800 x 600 picture stands in a window: scaled to fit, its shape
 // kept, centred between black borders.

@@ -70,9 +70,19 @@ uint32_t intro_background_colour(int y);
 // rows no bar covers get the background in the same pass, so each row is
 // written once.
 void draw_intro_bars(Framebuffer& fb, double intro_phase, bool on_background);
-// 32 full-width rows from row y, blue rising by step per row to rows 15/16
-// and falling back to 0; rows past 599 are cut.
-void draw_blue_bar(Framebuffer& fb, int step, int y);
+// The rows one frame's blue bars give: a later bar covers an earlier one, so
+// each row is filled once, with the colour of the last bar over it.
+struct BlueBarRows {
+    uint32_t colour[SCREEN_HEIGHT];
+    bool covered[SCREEN_HEIGHT] = {};
+};
+// One bar of 32 full-width rows from row y, blue rising by step per row to
+// rows 15/16 and falling back to 0; rows past 599 are cut. Drawn into the
+// frame's bar rows, which fill_blue_bars puts on the screen.
+void draw_blue_bar(BlueBarRows& rows, int step, int y);
+// The covered rows in their bar's colour; with `on_background` the others in
+// the intro background.
+void fill_blue_bars(Framebuffer& fb, const BlueBarRows& rows, bool on_background);
 // Every star at a random place; called once before the sequence is seeded,
 // so every run starts with the same field.
 void init_star_field(StarField& stars, Random& random);

@@ -3,17 +3,8 @@
 
 #include "intro/intro.h"
 
-namespace {
-
-// The rows one frame's bars give: a later bar covers an earlier one, so each
-// row is filled once, with the colour of the last bar over it.
-struct BarRows {
-    uint32_t colour[SCREEN_HEIGHT];
-    bool covered[SCREEN_HEIGHT] = {};
-};
-
 // 32 rows from y: up by step for 16 rows, then down by step to 0.
-void add_bar(BarRows& rows, int step, int y) {
+void draw_blue_bar(BlueBarRows& rows, int step, int y) {
     int c = 0;
     for (int r = 0; r < 32; ++r) {
         c = r < 16 ? c + step : c - step;
@@ -23,28 +14,20 @@ void add_bar(BarRows& rows, int step, int y) {
     }
 }
 
-void fill_bars(Framebuffer& fb, const BarRows& rows, bool on_background) {
+void fill_blue_bars(Framebuffer& fb, const BlueBarRows& rows, bool on_background) {
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         if (rows.covered[y]) fill_rows(fb, y, y, rows.colour[y]);
         else if (on_background) fill_rows(fb, y, y, intro_background_colour(y));
     }
 }
 
-}  // namespace
-
-void draw_blue_bar(Framebuffer& fb, int step, int y) {
-    BarRows rows;
-    add_bar(rows, step, y);
-    fill_bars(fb, rows, false);
-}
-
 void draw_intro_bars(Framebuffer& fb, double intro_phase, bool on_background) {
-    BarRows rows;
+    BlueBarRows rows;
     for (int i = 1; i <= 7; ++i) {
         // The bars' own angle factor: 3.14, not pi.
         const double a = (4 * i + intro_phase) * 3.14 / 90;
-        add_bar(rows, 2 * i, static_cast<int>(std::nearbyint(100 * std::sin(a) + 375)));
-        add_bar(rows, i, static_cast<int>(std::nearbyint(-80 * std::sin(a) + 595)));
+        draw_blue_bar(rows, 2 * i, static_cast<int>(std::nearbyint(100 * std::sin(a) + 375)));
+        draw_blue_bar(rows, i, static_cast<int>(std::nearbyint(-80 * std::sin(a) + 595)));
     }
-    fill_bars(fb, rows, on_background);
+    fill_blue_bars(fb, rows, on_background);
 }

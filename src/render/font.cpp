@@ -108,8 +108,8 @@ void build_font(Font& font, const uint8_t* image, std::size_t image_size, const 
     regroup_glyphs(font);
 }
 
-void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left, int clip_right,
-                     int clip_top, int clip_bottom, int style_number, int colour_number) {
+void draw_glyph(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left, int clip_right,
+                int clip_top, int clip_bottom, int style_number, int colour_number) {
     const int cell = glyph_cell(code, style_number, colour_number, 32);
     if (cell < 0) return;
     const uint8_t* indices = &font.glyph_cells[static_cast<std::size_t>(cell * CELL_PIXELS)];
@@ -128,8 +128,8 @@ void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int
     }
 }
 
-void draw_glyph_opaque_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int style_number,
-                            int colour_number) {
+void draw_glyph_opaque(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int style_number,
+                       int colour_number) {
     const int cell = glyph_cell(code, style_number, colour_number, 33);
     if (cell < 0) return;
     const uint8_t* indices = &font.glyph_cells[static_cast<std::size_t>(cell * CELL_PIXELS)];
@@ -147,23 +147,10 @@ void draw_glyph_opaque_code(Framebuffer& fb, const Font& font, uint8_t code, int
     }
 }
 
-void draw_glyph(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
-                int clip_top, int clip_bottom, int style_number, int colour_number) {
-    if (text.empty()) return;
-    draw_glyph_code(fb, font, static_cast<uint8_t>(text[0]), x, y, clip_left, clip_right, clip_top, clip_bottom,
-                    style_number, colour_number);
-}
-
-void draw_glyph_opaque(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int style_number,
-                       int colour_number) {
-    if (text.empty()) return;
-    draw_glyph_opaque_code(fb, font, static_cast<uint8_t>(text[0]), x, y, style_number, colour_number);
-}
-
 void draw_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
                int clip_top, int clip_bottom, int style_number, int colour_number) {
     for (std::size_t k = 0; k < text.size(); ++k) {
-        draw_glyph_code(fb, font, static_cast<uint8_t>(text[k]), x + GLYPH_WIDTH * static_cast<int>(k), y, clip_left,
-                        clip_right, clip_top, clip_bottom, style_number, colour_number);
+        draw_glyph(fb, font, static_cast<uint8_t>(text[k]), x + GLYPH_WIDTH * static_cast<int>(k), y, clip_left,
+                   clip_right, clip_top, clip_bottom, style_number, colour_number);
     }
 }

@@ -39,22 +39,18 @@ struct Font {
 void build_font(Font& font, const uint8_t* image, std::size_t image_size, const uint8_t* palette,
                 std::size_t palette_size);
 
-// Draws the first character of text, ink pixels only, inside the inclusive clip
-// rectangle. Nothing for an empty text, a code below 32, a style other than 1
-// or 2 or a colour outside 1..31.
-void draw_glyph(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
+// The glyph operations take one character code, as a text's byte or a page
+// grid's cell holds it (0, an empty cell or an empty text, draws nothing).
+//
+// Draws the character, ink pixels only, inside the inclusive clip rectangle.
+// Nothing for a code below 32, a style other than 1 or 2 or a colour outside
+// 1..31.
+void draw_glyph(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left, int clip_right,
                 int clip_top, int clip_bottom, int style_number, int colour_number);
-// Draws the first character as a whole 9 x 12 cell, background included, on
-// rows 193..569 only and unclipped in x; a space is not drawn.
-void draw_glyph_opaque(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int style_number,
+// Draws the character as a whole 9 x 12 cell, background included, on rows
+// 193..569 only and unclipped in x; a space is not drawn.
+void draw_glyph_opaque(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int style_number,
                        int colour_number);
 // Each character with draw_glyph, 9 pixels apart; control bytes take a cell too.
 void draw_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int clip_left, int clip_right,
                int clip_top, int clip_bottom, int style_number, int colour_number);
-
-// The same two glyph operations for one character code, as the page grid holds
-// it (0, an empty cell, draws nothing).
-void draw_glyph_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int clip_left, int clip_right,
-                     int clip_top, int clip_bottom, int style_number, int colour_number);
-void draw_glyph_opaque_code(Framebuffer& fb, const Font& font, uint8_t code, int x, int y, int style_number,
-                            int colour_number);

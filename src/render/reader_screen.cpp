@@ -170,10 +170,10 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int 
         const bool opaque = row >= 1 && row <= 30 && p.row_line_code[static_cast<std::size_t>(top + row)] == '0';
         for (int c = 0; c < PAGE_COLUMNS; ++c) {
             const int x = TEXT_LEFT + GLYPH_WIDTH * c;
-            if (opaque) draw_glyph_opaque_code(fb, font, glyphs[c], x, y, styles[c], colours[c]);
+            if (opaque) draw_glyph_opaque(fb, font, glyphs[c], x, y, styles[c], colours[c]);
             else
-                draw_glyph_code(fb, font, glyphs[c], x, y, TEXT_CLIP_LEFT, TEXT_CLIP_RIGHT, TEXT_BAND_TOP, bottom,
-                                styles[c], colours[c]);
+                draw_glyph(fb, font, glyphs[c], x, y, TEXT_CLIP_LEFT, TEXT_CLIP_RIGHT, TEXT_BAND_TOP, bottom, styles[c],
+                           colours[c]);
         }
     }
 }
