@@ -7,7 +7,7 @@
 // The wipes' stripes: every second column from both edges of the text panel.
 constexpr int WIPE_LEFT = 20;
 constexpr int WIPE_RIGHT = 767;
-constexpr int WIPE_TOP = 192;
+constexpr int WIPE_TOP = TEXT_AREA_TOP;
 
 void draw_wipe_stripes(Framebuffer& fb, int off, int active_skin) {
     const int bottom = text_panel_bottom(active_skin);
