@@ -16,7 +16,7 @@ constexpr int MENU_BAR_WIDTH = 245;  // hover and selection bars: x .. x + 245
 constexpr int MENU_BAR_HEIGHT = 10;
 constexpr int MENU_CLIP_LEFT = 146, MENU_CLIP_RIGHT = 649, MENU_CLIP_TOP = 40, MENU_CLIP_BOTTOM = 145;
 constexpr int MENU_TITLE_Y = 42, MENU_TITLE_CENTRE = 404;  // 9 pixels per character either side
-constexpr int MENU_RULE_ROWS[2] = {57, 122};  // centre rows of the two rainbow rules
+constexpr int MENU_RULE_ROWS[2] = {57, 122};               // centre rows of the two rainbow rules
 constexpr int MENU_RULE_LEFT = 144, MENU_RULE_COLUMNS = 508;
 // A click hits a cell when column x - 2 < mouse_x < column x - 2 + 245 and
 // row top < mouse_y < row top + 12.
@@ -52,7 +52,7 @@ constexpr int SCROLL_CARBON_SHIFT = 5;
 constexpr double SCROLL_DRAG_PIXELS = 352.0;
 constexpr int THUMB_TOP = 195;
 constexpr double THUMB_TRAVEL = 361.0;
-constexpr int THUMB_HEIGHT = 20;  // rows ty .. ty + 19
+constexpr int THUMB_HEIGHT = 20;                         // rows ty .. ty + 19
 constexpr int THUMB_X_GRUNGE = 779, THUMB_W_GRUNGE = 8;  // x .. x + w
 constexpr int THUMB_X_CARBON = 783, THUMB_W_CARBON = 9;
 
