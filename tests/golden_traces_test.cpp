@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -339,36 +341,50 @@ std::map<std::string, std::string> recorded_traces() {
 // comparing them.
 bool recording() { return std::getenv("VELDRANE_RECORD_GOLDEN") != nullptr; }
 
-// Each run in a process of its own, as the program plays one run per process:
-// the SID library keeps state from one emulator to the next within a process,
-// so a run's sound would depend on the runs before it.
-std::string trace_in_own_process(const GoldenRun& run) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipe_ends[0]);
-        const std::string trace = trace_of_run(run);
-        const bool rows_true = !::testing::Test::HasFailure();
-        const std::string out = (rows_true ? "" : "stale kept rows ") + trace;
-        (void)!write(pipe_ends[1], out.data(), out.size());
-        _exit(0);
-    }
-    close(pipe_ends[1]);
+// Each run in a fresh process of its own (this test program started again
+// for that one run), as the program plays one run per process: the SID
+// library keeps state from one emulator to the next within a process, so a
+// run's sound would depend on the tests before it.
+constexpr int CHILD_TRACE_FD = 3;
+constexpr const char* CHILD_MARK = "VELDRANE_GOLDEN_CHILD";
+
+std::string trace_in_fresh_process(const GoldenRun& run) {
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    const std::string filter =
+        std::string("--gtest_filter=Runs/GoldenTraces.RunPresentsAndPlaysAsRecorded/") + run.name;
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, const_cast<char*>(filter.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], CHILD_TRACE_FD);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    setenv(CHILD_MARK, "1", 1);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    unsetenv(CHILD_MARK);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
     std::string trace;
     char chunk[512];
-    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) trace.append(chunk, got);
-    close(pipe_ends[0]);
+    for (ssize_t got; spawned == 0 && (got = read(ends[0], chunk, sizeof chunk)) > 0;) trace.append(chunk, got);
+    close(ends[0]);
+    if (spawned != 0) return "could not start the run";
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "run crashed: " + trace;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the run failed (stale kept rows or a crash): " + trace;
     return trace;
 }
 
 struct GoldenTraces : ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenTraces, RunPresentsAndPlaysAsRecorded) {
-    const std::string trace = trace_in_own_process(GetParam());
+    if (std::getenv(CHILD_MARK) != nullptr) {  // the fresh process of one run: its trace to the parent
+        const std::string trace = trace_of_run(GetParam());
+        (void)!write(CHILD_TRACE_FD, trace.data(), trace.size());
+        return;
+    }
+    const std::string trace = trace_in_fresh_process(GetParam());
     if (recording()) {
         std::ofstream(VELDRANE_GOLDEN_TRACES, std::ios::app) << trace << "\n";
         return;
@@ -380,6 +396,6 @@ TEST_P(GoldenTraces, RunPresentsAndPlaysAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenTraces, ::testing::ValuesIn(golden_runs()),
-                         [](const ::testing::TestParamInfo<GoldenRun>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenRun>& p) { return std::string(p.param.name); });
 
 }  // namespace
