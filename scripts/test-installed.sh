@@ -35,7 +35,7 @@ tarball=$(ls "$dist"/veldrane-*-linux-*.tar.gz)
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
 say "SHA256SUMS matches the $(wc -l <"$dist/SHA256SUMS") files of $dist"
 
-lintian --no-tag-display-limit "$deb" >"$out/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
 for tag in $(awk '/^[EWIPX]: / { print $3 }' "$out/lintian.txt" | sort -u); do
   grep -q -- "$tag" "$root/README.md" || fail "lintian tag $tag is not justified in README.md"
