@@ -33,6 +33,10 @@ dist=$root/dist
 rm -rf "$work" "$dist"
 mkdir -p "$source" "$dist"
 git archive --format=tar "$commit" | tar -x -C "$source"
+# The ports' scripts run from build-release/source: the libsidplayfp archive
+# they may need is still the one beside this clone.
+VELDRANE_SIDPLAYFP_ARCHIVE=${VELDRANE_SIDPLAYFP_ARCHIVE:-$(dirname "$root")/shared/vendor/libsidplayfp-2.4.2.tar.gz}
+export VELDRANE_SIDPLAYFP_ARCHIVE
 version=$(sed -n 's/^project(veldrane VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 [ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
 arch=$(dpkg --print-architecture)

@@ -27,8 +27,8 @@ sidplayfp_archive=${VELDRANE_SIDPLAYFP_ARCHIVE:-$sidplayfp_beside}
 die() { echo "third-party.sh: $*" >&2; exit 1; }
 sidplayfp_ways="Debian's source package libsidplayfp (apt-get source libsidplayfp, from a mirror that serves bookworm's sources),
 or the libsidplayfp 2.4.2 release archive (libsidplayfp-2.4.2.tar.gz, sha256 $sidplayfp_sha256,
-from https://github.com/libsidplayfp/libsidplayfp/releases), named by VELDRANE_SIDPLAYFP_ARCHIVE
-  or put beside the clone at $sidplayfp_beside"
+from https://github.com/libsidplayfp/libsidplayfp/releases), put beside the clone at
+  $sidplayfp_beside or named by VELDRANE_SIDPLAYFP_ARCHIVE (looked for at $sidplayfp_archive)"
 
 # Source entries beside the machine's own binary entries (the same archives
 # and keys, as Debian's deb822 or one-line lists give them), added once if
