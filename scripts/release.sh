@@ -121,6 +121,6 @@ fi
 make_zip "$web" "$dist/$(basename "$web").zip"
 
 cd "$dist"
-find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS
+find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS
 echo "release.sh: dist/ of commit $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH):" >&2
 cat SHA256SUMS
