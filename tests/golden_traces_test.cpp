@@ -257,13 +257,17 @@ const std::vector<GoldenRun>& golden_runs() {
              click_button(READER, QUIT);
          }},
         {"termination_in_the_opening_flashes",
-         [] { scripted::on_present([](int frame, const uint32_t*) {
-                  if (frame == 40) scripted::request_termination();
-              }); }},
+         [] {
+             scripted::on_present([](int frame, const uint32_t*) {
+                 if (frame == 40) scripted::request_termination();
+             });
+         }},
         {"termination_in_the_intro",
-         [] { scripted::on_present([](int frame, const uint32_t*) {
-                  if (frame == 120) scripted::request_termination();
-              }); }},
+         [] {
+             scripted::on_present([](int frame, const uint32_t*) {
+                 if (frame == 120) scripted::request_termination();
+             });
+         }},
         {"termination_in_the_closing_flashes",
          [] {
              scripted::tap_key(INTRO_END, VK_ESCAPE);
@@ -314,8 +318,8 @@ std::string trace_of_run(const GoldenRun& run) {
     for (int id = 1; id <= scripted::streams_opened(); ++id) {
         const scripted::StreamRecord s = scripted::stream(id);
         std::snprintf(hash, sizeof hash, "%016" PRIx64, s.produced_hash);
-        line << " sound" << id << "=" << s.rate << "x" << s.channels << ":" << s.produced_frames_total << ":"
-             << hash << ":heard" << s.played.size() / static_cast<std::size_t>(s.channels);
+        line << " sound" << id << "=" << s.rate << "x" << s.channels << ":" << s.produced_frames_total << ":" << hash
+             << ":heard" << s.played.size() / static_cast<std::size_t>(s.channels);
     }
     return line.str();
 }
