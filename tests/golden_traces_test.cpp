@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -339,20 +340,27 @@ std::map<std::string, std::string> recorded_traces() {
 // comparing them.
 bool recording() { return std::getenv("VELDRANE_RECORD_GOLDEN") != nullptr; }
 
-// Each run in a process of its own, as the program plays one run per process:
-// the SID library keeps state from one emulator to the next within a process,
-// so a run's sound would depend on the runs before it.
+// Each run in a fresh process of its own, as the program plays one run per
+// process: the SID library keeps state from one emulator to the next within a
+// process, so a run's sound would depend on what ran before it, also on the
+// tests before it in this binary (a fork would inherit that). This binary is
+// started again for the one run, which writes its trace into a pipe whose
+// number VELDRANE_GOLDEN_PIPE gives.
+const char* PIPE_VARIABLE = "VELDRANE_GOLDEN_PIPE";
+
 std::string trace_in_own_process(const GoldenRun& run) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return "pipe failed";
+    const std::string filter =
+        std::string("--gtest_filter=Runs/GoldenTraces.RunPresentsAndPlaysAsRecorded/") + run.name;
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        const std::string trace = trace_of_run(run);
-        const bool rows_true = !::testing::Test::HasFailure();
-        const std::string out = (rows_true ? "" : "stale kept rows ") + trace;
-        (void)!write(pipe_ends[1], out.data(), out.size());
-        _exit(0);
+        setenv(PIPE_VARIABLE, std::to_string(pipe_ends[1]).c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execl("/proc/self/exe", "veldrane_tests", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(pipe_ends[1]);
     std::string trace;
@@ -361,13 +369,25 @@ std::string trace_in_own_process(const GoldenRun& run) {
     close(pipe_ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "run crashed: " + trace;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return "run crashed: " + trace;
     return trace;
+}
+
+// In the process started for one run: the trace goes back through the pipe.
+bool wrote_trace_for_parent(const GoldenRun& run) {
+    const char* fd = std::getenv(PIPE_VARIABLE);
+    if (fd == nullptr) return false;
+    const std::string trace = trace_of_run(run);
+    const bool rows_true = !::testing::Test::HasFailure();
+    const std::string out = (rows_true ? "" : "stale kept rows ") + trace;
+    (void)!write(std::atoi(fd), out.data(), out.size());
+    return true;
 }
 
 struct GoldenTraces : ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenTraces, RunPresentsAndPlaysAsRecorded) {
+    if (wrote_trace_for_parent(GetParam())) return;
     const std::string trace = trace_in_own_process(GetParam());
     if (recording()) {
         std::ofstream(VELDRANE_GOLDEN_TRACES, std::ios::app) << trace << "\n";
