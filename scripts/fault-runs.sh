@@ -30,6 +30,10 @@ display_checks="focus close-request no-audio-switches escape-held-at-open button
   sigterm-release-wait sigint-release-wait
   sigterm-closing-flashes sigint-closing-flashes sigterm-reader sigint-reader sigterm-wipe sigint-wipe"
 
+# A sanitizer build reports leaks at exit with status 23; those of the
+# third-party libraries SDL loads are not ours to fix and are suppressed.
+export LSAN_OPTIONS="suppressions=$here/../tests/faults/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrane-faults.XXXXXX")
 . "$here/xvfb.sh"
 pid=""

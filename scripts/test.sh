@@ -16,6 +16,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The unit tests once more, all in one process in their order, so a test that
+# passes only on its own (state left by another test) shows.
+./build/tests/veldrane_tests --gtest_brief=1
 
 # Memory and undefined-behaviour faults: the first report fails the test. The
 # real binary's fault runs (timed, through SDL) run in the Release tree only.

@@ -157,7 +157,10 @@ inline std::vector<uint8_t> interrupt_tune() {
                 {0xA9, static_cast<uint8_t>(handler_at & 0xFF), 0x8D, 0x14, 0x03,        // LDA #lo; STA $0314
                  0xA9, static_cast<uint8_t>(handler_at >> 8), 0x8D, 0x15, 0x03, 0x60});  // LDA #hi; STA $0315; RTS
     sid_poke(code, 0x04, 0x21);
-    code.insert(code.end(), {0x4C, 0x31, 0xEA});  // JMP $EA31, the system's interrupt tail
+    // As the real player ends its handler: Y, X and A back as the system's
+    // interrupt entry pushed them, then RTI. (A JMP $EA31 would run the
+    // KERNAL ROM's tail, which the emulation is never given.)
+    code.insert(code.end(), {0x68, 0xA8, 0x68, 0xAA, 0x68, 0x40});  // PLA; TAY; PLA; TAX; PLA; RTI
     return psid_image(0x1000, 0x1000, 0, code);
 }
 

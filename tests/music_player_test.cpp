@@ -74,7 +74,7 @@ std::vector<uint8_t> position_song() {
 // second of it the mixer is a row ahead (order 1 with it), the bars must not be.
 TEST_F(XmPlayerTest, PositionFollowsWhatIsHeardAndPlayAfterStopStartsAtTheTop) {
     const std::vector<uint8_t> image = position_song();
-    for (int device_frames : {1024, 22050}) {
+    for (int device_frames : {1024, 10240, 22050}) {
         SCOPED_TRACE(device_frames);
         scripted::reset();
         scripted::set_audio_device_frames(device_frames);

@@ -2,6 +2,7 @@
 // pauses, termination signals and the message box. Its loop is sdl_loop.cpp.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,11 @@
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#ifdef __linux__
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #endif
 #include <thread>
 
@@ -25,6 +31,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#endif
+#ifdef _WIN32
+// From user32, declared here: <windows.h> would define the virtual-key names
+// that platform.h declares itself.
+extern "C" __declspec(dllimport) short __stdcall GetAsyncKeyState(int key);
 #endif
 
 namespace {
@@ -61,6 +72,7 @@ struct DisplayState {
 
 DisplayState display;
 volatile std::sig_atomic_t termination_signal = 0;
+volatile std::sig_atomic_t box_showing = 0;  // the error box runs its own message loop meanwhile
 // See platform_begin_work; done is set on the work's own thread as it ends.
 struct StartUpWork {
     std::thread thread;
@@ -70,7 +82,27 @@ struct StartUpWork {
 // At most 60 frames a second, whatever the refresh rate or vsync does.
 constexpr std::chrono::nanoseconds frame_interval{16'666'667};
 
-void on_termination(int) { termination_signal = 1; }
+// While the error box shows, the program's thread is inside the box's own
+// loop and would see the request only once the box is closed: the run ends
+// here instead, as it would after the normal shutdown (no sound plays, the
+// set-up holds nothing to save, the window system lets go of the window).
+void on_termination(int) {
+    termination_signal = 1;
+    if (box_showing) std::_Exit(0);
+}
+
+#ifdef __linux__
+// SDL shows its X11 box from a child process it forks and waits for; a child
+// forked while the box is asked for ends with the program instead of leaving
+// the box behind (its inherited handler sees the box showing).
+pid_t box_parent = 0;
+void before_fork() { box_parent = getpid(); }
+void in_forked_child() {
+    if (!box_showing) return;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != box_parent) std::_Exit(0);  // the program ended before the line above
+}
+#endif
 
 // SDL would turn these signals into a quit event, which the program ignores
 // like any close request; catch them ourselves so they end the run. (A
@@ -80,6 +112,9 @@ struct SignalSetup {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         std::signal(SIGINT, on_termination);
         std::signal(SIGTERM, on_termination);
+#ifdef __linux__
+        pthread_atfork(before_fork, nullptr, in_forked_child);
+#endif
     }
 } signal_setup;
 
@@ -122,9 +157,48 @@ void handle_window_event(const SDL_WindowEvent& e) {
     }
 }
 
+// Alt+Enter, on the user's request only: between the full-screen picture and
+// a resizable window of the same picture (even scaling, borders), and back.
+// The window opens at the picture's own size where the desktop has room for
+// it and a frame, else at the largest 4:3 size that fits; nothing is kept
+// for the next run.
+void toggle_window_mode() {
+    SDL_Window* w = display.window;
+    if (w == nullptr) return;
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) {
+        SDL_Rect usable{0, 0, display.width, display.height};
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable);
+        const PictureRect size = fit_picture(std::min(usable.w, display.width), std::min(usable.h - 40, display.height),
+                                             display.width, display.height);
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowResizable(w, SDL_TRUE);
+        SDL_SetWindowSize(w, std::max(size.w, 160), std::max(size.h, 120));
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        // Over the whole screen first: where no window manager follows the
+        // full-screen request (a bare X server), the window is still all of it.
+        SDL_Rect screen{0, 0, 0, 0};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &screen);
+        SDL_SetWindowResizable(w, SDL_FALSE);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, screen.x, screen.y);
+        SDL_SetWindowSize(w, screen.w, screen.h);
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    fit_to_window();
+    display.resend = true;
+}
+
+bool is_alt_enter(const SDL_KeyboardEvent& k) {
+    return !k.repeat && (k.keysym.mod & KMOD_ALT) != 0 &&
+           (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER);
+}
+
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
+        if (is_alt_enter(e.key)) toggle_window_mode();
         if (!e.key.repeat) switch_down(display.keys[e.key.keysym.scancode]);
         break;
     case SDL_KEYUP: switch_up(display.keys[e.key.keysym.scancode]); break;
@@ -148,10 +222,14 @@ bool left_down_anywhere() { return (SDL_GetGlobalMouseState(nullptr, nullptr) & 
 
 // Escape as the window system has it, where SDL cannot tell: SDL on X11
 // knows of a key held while its window opened only from the key's first
-// autorepeat, and drops a release that comes before that. False where the
-// host cannot ask.
+// autorepeat, and drops a release that comes before that; SDL on Windows
+// learns of it only from the key's next message. Windows is asked for the
+// key's asynchronous state, the X server for its keymap; false where the host
+// cannot ask.
 bool escape_down_in_window_system() {
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(_WIN32)
+    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+#elif defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -385,10 +463,16 @@ void pace_frames() {
 // was uncovered.
 bool show_on_surface(const uint32_t* pixels, const uint8_t* kept_rows) {
     SDL_Surface* surface = SDL_GetWindowSurface(display.window);
-    if (!surface) return false;
+    if (!surface) {
+        display.resend = true;
+        return false;
+    }
     fit_to(surface->w, surface->h);
     const bool everything = display.resend;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        display.resend = true;  // this frame is not shown: rows kept from it would be stale
+        return false;
+    }
     const PictureRect& p = display.picture;
     auto* target = static_cast<uint8_t*>(surface->pixels) + p.y * surface->pitch + p.x * surface->format->BytesPerPixel;
     const bool own = holds_own_pixels(display.scaler, display.converter);
@@ -479,9 +563,20 @@ void platform_finish_work() {
 // the keys again once the box is closed. Where no box can be shown (no X11
 // box, no zenity or kdialog), the message goes to standard error instead of
 // nowhere.
+// Without a window manager (a bare X server, a kiosk) nothing gives the focus
+// back to the window once the box is gone, and the window would take no keys
+// and show no frames: the host raises and focuses it itself.
 void platform_message_box(const char* caption, const char* text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (termination_signal != 0) return;  // the run is ending: no box to hold it up
+    box_showing = 1;
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window);
+    box_showing = 0;
+    if (shown != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (display.window == nullptr) return;
+    SDL_RaiseWindow(display.window);
+    SDL_SetWindowInputFocus(display.window);
+    display.active = 1;     // the focus is the window's again, whether or not an event says so
+    display.resend = true;  // the box covered part of the picture
 }
 
 // The program turns the host's own exit off before opening, and this host has
@@ -516,7 +611,13 @@ void sdl_handle_events() {
     if (display.window) pump_events();
 }
 
-void sdl_pause_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+// Switched away, no present waits for the display, so the loop waits here
+// instead: for the window's next message or one frame's time, whichever
+// comes first, rather than spinning through frames nobody sees.
+void sdl_pause_ms(int ms) {
+    if (display.window && !display.active) SDL_WaitEventTimeout(nullptr, std::max(ms, 16));
+    else SDL_Delay(static_cast<Uint32>(ms));
+}
 
 void sdl_end_process_now(int status) {
     SDL_Quit();
@@ -526,11 +627,11 @@ void sdl_end_process_now(int status) {
 // 0 when the frame was not written: a failed lock or update.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!display.window) return 0;
-    pace_frames();  // dropped frames too: they still keep the loops from spinning
     if (!display.active) {
         display.resend = true;  // kept rows are kept from a frame that was never shown
-        return 1;
+        return 1;               // at once: nothing is shown, so nothing is waited for
     }
+    pace_frames();
     return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels, kept_rows)) ? 1 : 0;
 }
 

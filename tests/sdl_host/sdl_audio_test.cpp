@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "display/audio_ring.h"
+#include "display/sdl_audio.h"
 #include "intro/sid_player.h"
 #include "music/xm_player.h"
 #include "music_fixture.h"
@@ -70,9 +72,12 @@ TEST_F(SdlAudio, FillsWhilePlayingAndNeverAfterTheClose) {
         ASSERT_GT(stream, 0) << "SDL's disk audio driver";
         EXPECT_GT(audio_pending_frames(stream), 0) << "the obtained device buffer";
         wait_ms(30);
-        EXPECT_EQ(counter.calls.load(), 0) << "opened paused";
+        const int ahead = counter.calls.load();
+        EXPECT_GE(ahead, 1) << "the ring is rendered ahead while paused";
+        wait_ms(30);
+        EXPECT_EQ(counter.calls.load(), ahead) << "opened paused: the ring stays full";
         audio_pause(stream, 0);
-        while (counter.calls.load() < 1 + round / 2) wait_ms(1);
+        while (counter.calls.load() < ahead + 1 + round / 2) wait_ms(1);
         if (round % 2) {
             while (!counter.inside.load()) std::this_thread::yield();
         }
@@ -83,6 +88,48 @@ TEST_F(SdlAudio, FillsWhilePlayingAndNeverAfterTheClose) {
         wait_ms(60);
         EXPECT_EQ(counter.calls.load(), calls) << "no fill after the close";
         EXPECT_EQ(audio_pending_frames(stream), 0);
+    }
+}
+
+// A source whose render stalls once, for a given time, after the stream has
+// played a while: what a busy machine does to the render thread.
+struct Stalling {
+    int stall_ms = 0;
+    std::atomic<int> calls{0};
+};
+
+void stall_once(void* source, int16_t* samples, int frames) {
+    auto& s = *static_cast<Stalling*>(source);
+    if (s.calls.fetch_add(1) == 20) wait_ms(s.stall_ms);
+    for (int i = 0; i < frames; ++i) samples[i] = 1000;
+}
+
+// The device asks for 2048 frames (46 ms) at a time; the ring holds 186 ms
+// more. A stall the ring covers is not heard; one far past it is, and the
+// sound then comes back.
+TEST_F(SdlAudio, TheRingCarriesTheSoundOverAStalledRender) {
+    struct Case {
+        int stall_ms;
+        bool heard;
+    };
+    for (const Case c : {Case{0, false}, Case{80, false}, Case{600, true}}) {
+        SCOPED_TRACE(c.stall_ms);
+        Stalling source;
+        source.stall_ms = c.stall_ms;
+        const int stream = audio_open(44100, 1, stall_once, &source);
+        ASSERT_GT(stream, 0);
+        wait_ms(50);
+        EXPECT_GE(audio_pending_frames(stream), AUDIO_RING_FRAMES) << "rendered ahead before it plays";
+        audio_pause(stream, 0);
+        while (source.calls.load() <= 20) wait_ms(5);
+        wait_ms(c.stall_ms + 400);
+        const int short_callbacks = audio_short_callbacks(stream);
+        if (c.heard) EXPECT_GT(short_callbacks, 0);
+        else EXPECT_EQ(short_callbacks, 0);
+        const int calls = source.calls.load();
+        wait_ms(100);
+        EXPECT_GT(source.calls.load(), calls) << "rendering again after the stall";
+        audio_close(stream);
     }
 }
 

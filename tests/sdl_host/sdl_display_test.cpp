@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -79,6 +80,38 @@ TEST(SdlDisplay, WheelStepsFollowWholeNotchesInTheirOwnDirection) {
         }
         EXPECT_EQ(display_wheel() - before, c.steps);
     }
+    display_close();
+}
+
+SDL_Event window_event(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// Milliseconds that `presents` presents take.
+double present_ms(int presents) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < presents; ++i) {
+        sdl_handle_events();  // as the host's loop does before each step
+        display_present(black.data(), nullptr);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Frames are paced to 60 a second while they are shown; switched away, none
+// is shown and none waits.
+TEST(SdlDisplay, PresentWhileSwitchedAwayReturnsAtOnce) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(display_open("test", 800, 600), 1);
+    EXPECT_GT(present_ms(20), 250.0) << "shown: 20 frames at 60 a second";
+    SDL_Event lost = window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_EQ(SDL_PushEvent(&lost), 1);
+    EXPECT_LT(present_ms(20), 50.0) << "switched away";
+    SDL_Event gained = window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_EQ(SDL_PushEvent(&gained), 1);
+    EXPECT_GT(present_ms(20), 250.0) << "back";
     display_close();
 }
 

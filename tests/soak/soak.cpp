@@ -40,7 +40,7 @@ struct RunPlan {
     bool audio_missing = false;
     bool display_fails = false;
     bool work_on_thread = false;  // the start-up work on a thread, as the SDL host runs it
-    int device_frames = 1024;     // the audio device's buffer
+    int device_frames = 10240;    // held unheard: the SDL host's device buffer (2048) and ring (8192)
 };
 
 struct Soak {
@@ -221,7 +221,7 @@ RunPlan plan_run(Dice& d) {
     p.display_fails = d.one_in(60);
     p.audio_missing = d.one_in(12);
     p.work_on_thread = d.one_in(2);
-    p.device_frames = d.one_in(4) ? d.in(64, 8192) : 1024;
+    p.device_frames = d.one_in(4) ? d.in(64, 16384) : 10240;
     if (d.one_in(8)) {
         p.hold_at_open = d.in(1, 40);
         p.hold_escape = d.one_in(2);

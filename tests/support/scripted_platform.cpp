@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/platform.h"
+#include "display/audio_ring.h"
 #include "support/trace_hash.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct Machine {
     int frame_limit = 100000;
     bool display_fails = false;
     bool audio_available = true;
-    int device_frames = 1024;
+    int device_frames = AUDIO_DEVICE_FRAMES + AUDIO_RING_FRAMES;  // as the SDL host holds them
     bool terminated = false;
     bool work_on_thread = false;
     bool open = false;

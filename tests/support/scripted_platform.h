@@ -40,7 +40,8 @@ void set_present_seconds(double seconds);
 void advance_clock(double seconds);
 void set_display_fails(bool fails);
 void set_audio_available(bool available);
-// Frames each playing stream keeps produced ahead of what is heard (default 1024).
+// Frames each playing stream keeps produced ahead of what is heard (default
+// 2048 + 8192: the SDL host's device buffer and its render-ahead ring).
 void set_audio_device_frames(int frames);
 void request_termination();
 // Start-up work runs at once unless this asks for a thread of its own, as

@@ -4,7 +4,6 @@
 
 double platform_seconds() { return 0.0; }
 uint16_t platform_key_state(int) { return 0; }
-void platform_sleep_ms(int) {}
 bool platform_termination_requested() { return false; }
 void platform_hide_pointer() {}
 void platform_begin_work(void (*work)(void* arg), void* arg) { work(arg); }
