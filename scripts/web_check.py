@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """Serves the built page on 127.0.0.1 and drives it in headless Chromium
 through the DevTools protocol (over a pipe, so Chromium listens on no port),
-checking a whole run: the intro's gradient, a key that starts the sound, the
-SID tune heard, Escape, the reader in its skin, CHARTS changing the menu, a
-page change, a wheel notch, MUSIC 2 playing, Escape ending the run.
+checking a whole run: the first frame within 250 ms, the icon and manifest,
+the intro's gradient and its hint, a key that starts the sound and full
+screen, Escape in full screen and leaving it (the intro stays), the SID tune
+heard, sideways swipes for other tunes, a tap into the reader in its skin,
+CHARTS changing the menu, a tapped menu entry changing the page, a swipe and
+a wheel notch scrolling, a two-finger tap and a long press doing nothing, a
+drag on the scroll bar, MUSIC 2 playing, a phone's screen upright and on its
+side, Escape in full screen (the reader stays), Escape ending the run; then,
+in fresh browsers, the page reloaded offline and the one-file page opened
+from file:// (and in Firefox ESR, a screenshot).
 
     web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
@@ -112,7 +119,10 @@ class Failure(Exception):
 class Browser:
     """Headless Chromium with its DevTools protocol on fds 3 and 4."""
 
-    def __init__(self, chromium):
+    def __init__(self, chromium=None, window=(1024, 800)):
+        chromium = chromium or shutil.which("chromium") or shutil.which("chromium-browser")
+        if not chromium:
+            raise Failure("no chromium on PATH")
         self.profile = tempfile.mkdtemp(prefix="veldrane-chromium-")
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
@@ -122,7 +132,7 @@ class Browser:
             os.dup2(from_browser_w, 4)
 
         args = [chromium, "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
-                "--no-first-run", "--no-default-browser-check", "--window-size=1024,800",
+                "--no-first-run", "--no-default-browser-check", f"--window-size={window[0]},{window[1]}",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to run its sandbox as root
@@ -198,6 +208,26 @@ class Browser:
         self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": cx, "y": cy, "deltaX": 0,
                                                "deltaY": delta_y})
 
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove or touchEnd; points are picture pixels."""
+        page = [self.picture_to_page(x, y) for x, y in points]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i} for i, (x, y) in enumerate(page)]})
+
+    def swipe(self, start, end, steps=8, seconds=0.25):
+        """One finger from picture pixel start to end, in steps over seconds."""
+        self.touch("touchStart", [start])
+        for i in range(1, steps + 1):
+            time.sleep(seconds / steps)
+            self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / steps,
+                                      start[1] + (end[1] - start[1]) * i / steps)])
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(x, y)])
+        time.sleep(0.05)
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -253,7 +283,7 @@ def measure_frames(browser, seconds):
     page's own thread is (the program, its sound and the canvas), in percent."""
     def sample():
         metrics = {m["name"]: m["value"] for m in browser.send("Performance.getMetrics")["metrics"]}
-        return browser.eval("__frames.count"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
+        return browser.eval("Module.veldranePresents"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
     count0, cpu0, busy0, t0 = sample()
     time.sleep(seconds)
     count1, cpu1, busy1, t1 = sample()
@@ -291,50 +321,141 @@ def serve(directory):
     return server
 
 
-def run(page_dir, skin_png, shots):
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if not chromium:
-        raise Failure("no chromium on PATH")
-    with open(skin_png, "rb") as f:
-        skin = base64.b64encode(f.read()).decode()
-    os.makedirs(shots, exist_ok=True)
-    for name in ("index.js", "index.wasm"):
+FIRST_FRAME_MS = 250  # the first frame after the page began to load, at most
+
+
+def sizes(page_dir):
+    for name in ("index.js", "index.wasm", "veldrane.html"):
         with open(os.path.join(page_dir, name), "rb") as f:
             data = f.read()
         print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
+
+
+def check_icon_and_manifest(browser):
+    """The icon the page names loads, and so do the manifest and its icons."""
+    found = browser.eval("""(async () => {
+      const status = async (url) => (await fetch(url, {cache: "no-store"})).status;
+      const icon = document.querySelector("link[rel=icon]").href;
+      const manifest_url = document.querySelector("link[rel=manifest]").href;
+      const manifest = await (await fetch(manifest_url)).json();
+      const icons = [];
+      for (const i of manifest.icons) icons.push([i.sizes, await status(new URL(i.src, manifest_url))]);
+      return {icon: await status(icon), display: manifest.display, orientation: manifest.orientation,
+              name: manifest.name, icons};
+    })()""")
+    if found["icon"] != 200 or any(status != 200 for _, status in found["icons"]) or len(found["icons"]) < 2:
+        raise Failure(f"icon or manifest icons missing: {found}")
+    if found["display"] != "fullscreen" or found["orientation"] != "landscape":
+        raise Failure(f"the manifest asks for {found['display']}, {found['orientation']}")
+    print(f"icon and manifest: {found['name']}, icons {[size for size, _ in found['icons']]}")
+
+
+def opening_gaps(browser):
+    """The longest wait between two presents up to now, and the set-up's time."""
+    times = browser.eval("Module.veldranePresentTimes")
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    longest = max(range(len(gaps)), key=lambda i: gaps[i])
+    return gaps[longest], longest + 1, len(times)
+
+
+def intro_showing(browser):
+    return not gradient_rows_wrong(browser)
+
+
+def check_escape_in_full_screen(browser, still_there, where):
+    """Escape while the page is full screen is the browser's; the program
+    keeps going. Then the browser leaves full screen its own way."""
+    browser.key("Space", " ", 32)  # a gesture: the page goes full screen
+    wait_for("full screen", lambda: browser.eval("!!document.fullscreenElement"), 5)
+    browser.key("Escape", "Escape", 27)
+    time.sleep(1.0)
+    if not still_there():
+        raise Failure(f"Escape in full screen left the {where}")
+    browser.eval("document.exitFullscreen()")
+    wait_for("the end of full screen", lambda: browser.eval("!document.fullscreenElement"), 5)
+    time.sleep(0.5)
+    if not still_there():
+        raise Failure(f"leaving full screen left the {where}")
+    print(f"{where}: Escape in full screen and leaving it keep the {where}")
+
+
+def check_phone(browser, shots):
+    """A phone upright and on its side: the picture's width and height."""
+    for name, width, height in (("portrait", 390, 844), ("landscape", 844, 390)):
+        browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                            "deviceScaleFactor": 3, "mobile": True})
+        time.sleep(0.5)
+        got = browser.eval("""(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+          return [r.width, r.height, getComputedStyle(document.getElementById('turn')).display,
+                  getComputedStyle(document.getElementById('canvas')).imageRendering]; })()""")
+        browser.screenshot(os.path.join(shots, f"phone-{name}.png"))
+        if name == "portrait" and (abs(got[0] - width) > 1 or got[2] == "none"):
+            raise Failure(f"upright phone: picture {got[0]:.0f} wide of {width}, turn line {got[2]}")
+        if name == "landscape" and abs(got[1] - height) > 1:
+            raise Failure(f"phone on its side: picture {got[1]:.0f} high of {height}")
+        print(f"phone {name} {width} x {height}: picture {got[0]:.0f} x {got[1]:.0f}, {got[3]} pixels")
+    browser.send("Emulation.clearDeviceMetricsOverride")
+    time.sleep(0.5)
+
+
+def run(page_dir, skin_png, shots):
+    with open(skin_png, "rb") as f:
+        skin = base64.b64encode(f.read()).decode()
+    os.makedirs(shots, exist_ok=True)
+    sizes(page_dir)
     server = serve(page_dir)
-    browser = Browser(chromium)
+    port = server.server_address[1]
+    browser = Browser()
     try:
         started = time.monotonic()
-        browser.open_page(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        browser.open_page(f"http://127.0.0.1:{port}/index.html")
         wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
         first_frame_ms = browser.eval("__frames.first")
         print(f"first frame: {first_frame_ms:.0f} ms after the page began to load")
+        if first_frame_ms > FIRST_FRAME_MS:
+            raise Failure(f"the first frame came {first_frame_ms:.0f} ms after the page began to load")
+        check_icon_and_manifest(browser)
 
         # The intro: after the flashes the gradient along the top edge.
-        wait_for("the intro's gradient", lambda: not gradient_rows_wrong(browser), 20)
+        wait_for("the intro's gradient", lambda: intro_showing(browser), 20)
         intro_ms = browser.eval("performance.now()")
-        print(f"intro showing: {intro_ms:.0f} ms after the page began to load")
-        if browser.eval("document.getElementById('hint').hidden"):
-            raise Failure("the sound hint is not shown before a gesture")
+        gap, after, count = opening_gaps(browser)
+        print(f"intro showing: {intro_ms:.0f} ms after the page began to load; longest wait between frames"
+              f" {gap:.0f} ms, after frame {after} of {count}; SID set-up {browser.eval('Module.veldraneSetupMs')} ms")
+        hint = browser.eval("document.getElementById('hint').hidden ? null : document.getElementById('hint').textContent")
+        if hint != "press a key for sound":
+            raise Failure(f"the hint before a gesture is {hint!r}")
         browser.screenshot(os.path.join(shots, "intro-before-gesture.png"))
 
         # A key the program does not use: the gesture that starts the sound.
-        browser.key("Space", " ", 32)
+        # In full screen Escape is the browser's; out of it, the program's.
+        check_escape_in_full_screen(browser, lambda: intro_showing(browser), "intro")
         wait_for("the sound to start", lambda: browser.eval("document.getElementById('hint').hidden"), 5)
         time.sleep(0.5)
         intro_sound = sounding(browser, 1)
         print(f"intro SID stream (mono): {intro_sound}")
         fps, cpu, busy = measure_frames(browser, 5)
         print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
-        wrong = gradient_rows_wrong(browser)
-        if wrong:
-            raise Failure(f"gradient rows wrong in the intro: {wrong}")
+        if not intro_showing(browser):
+            raise Failure(f"gradient rows wrong in the intro: {gradient_rows_wrong(browser)}")
         browser.screenshot(os.path.join(shots, "intro.png"))
 
-        # Escape: six flashes, then the reader in the Grunge skin. The strips
-        # along the top and bottom edges are the skin alone.
-        browser.key("Escape", "Escape", 27)
+        # A touch screen from here on. Sideways swipes pick another tune (a
+        # new SID stream each) and never count as the left button.
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        for direction in (-1, 1):
+            opened = browser.eval("__taps.length")
+            browser.swipe((400, 300), (400 + direction * 200, 310))
+            wait_for("another tune", lambda: browser.eval("__taps.length") > opened, 5)
+        time.sleep(0.5)
+        if not intro_showing(browser):
+            raise Failure("a sideways swipe left the intro")
+        sounding(browser, 1)
+        print("intro: a sideways swipe each way picked another tune")
+
+        # A tap is the left button: six flashes, then the reader in the
+        # Grunge skin. The strips along the top and bottom edges are the skin alone.
+        browser.tap(400, 300)
 
         def skin_shown():
             return (browser.eval(f"__differsFrom('{skin}', 200, 0, 400, 26)") == 0 and
@@ -347,31 +468,61 @@ def run(page_dir, skin_png, shots):
         print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         browser.screenshot(os.path.join(shots, "reader.png"))
 
-        # CHARTS: the centre menu changes to the charts menu.
+        # CHARTS, clicked: the centre menu changes to the charts menu.
         menu = "__pixels(147, 61, 498, 59).join()"
         before = browser.eval(menu)
         browser.click_picture(80, 75)
         wait_for("the charts menu", lambda: browser.eval(menu) != before, 5)
         browser.screenshot(os.path.join(shots, "reader-charts.png"))
 
-        # Its first entry: the text panel closes, the chart page loads and
-        # the panel opens again, 150 frames that present from inside a click.
+        # Its first entry, tapped: the text panel closes, the chart page
+        # loads and the panel opens again.
         text = "__pixels(20, 200, 748, 360).join()"
         editorial = browser.eval(text)
-        browser.click_picture(200, 66)
+        browser.tap(200, 66)
         time.sleep(3.0)
         wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
         browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
 
-        # One wheel notch towards the user: the text moves up 4 lines of 12
-        # pixels. Rows 252..551 hold plain text, without the animated bands.
+        # Rows 252..551 hold plain text, without the animated bands.
         rows = "__pixels(20, 252, 748, 300)"
-        before = browser.eval(rows)
-        browser.wheel_picture(790, 590, 100)
-        wait_for("the wheel's scroll", lambda: browser.eval(rows) != before, 5)
-        after = browser.eval(rows)
-        if after[:748 * 252] != before[748 * 48:]:
-            raise Failure("one wheel notch did not move the text up by 48 pixels")
+
+        def moved_up(what, pixels, act):
+            before = browser.eval(rows)
+            act()
+            wait_for(what, lambda: browser.eval(rows) != before, 5)
+            time.sleep(0.3)
+            after = browser.eval(rows)
+            if after[:748 * (300 - pixels)] != before[748 * pixels:]:
+                raise Failure(f"{what} did not move the text up by {pixels} pixels")
+            print(f"reader: {what} moved the text up {pixels} pixels")
+
+        # A swipe up of 96 picture pixels: two wheel steps, 8 lines.
+        moved_up("a swipe up", 96, lambda: browser.swipe((400, 470), (400, 374)))
+        # One wheel notch towards the user: 4 lines of 12 pixels.
+        moved_up("a wheel notch", 48, lambda: browser.wheel_picture(790, 590, 100))
+
+        # Two fingers, and a finger held on a menu entry: nothing happens.
+        shown = browser.eval(text)
+        browser.touch("touchStart", [(300, 400), (420, 400)])
+        time.sleep(0.1)
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        browser.touch("touchStart", [(200, 78)])
+        time.sleep(0.8)
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(3.0)
+        if browser.eval(text) != shown:
+            raise Failure("a two-finger tap or a long press changed the page")
+        print("reader: a two-finger tap and a long press did nothing")
+
+        # A drag on the scroll bar moves the text with the finger.
+        browser.swipe((783, 205), (783, 420))
+        time.sleep(0.3)
+        if browser.eval(text) == shown:
+            raise Failure("a drag on the scroll bar did not move the text")
+        browser.screenshot(os.path.join(shots, "reader-dragged.png"))
+        print("reader: a drag on the scroll bar moved the text")
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
         # MUSIC 2: the first tune's stream closes and a new one plays.
         opened = browser.eval("__soundLevels()")["opened"]
@@ -382,14 +533,73 @@ def run(page_dir, skin_png, shots):
         print(f"reader XM stream (stereo), MUSIC 2: {music2_sound}")
         browser.screenshot(os.path.join(shots, "reader-music2.png"))
 
-        # Escape ends the run and the page says so.
+        check_phone(browser, shots)
+        check_escape_in_full_screen(browser, lambda: browser.eval("document.getElementById('ended').hidden")
+                                    and skin_shown(), "reader")
+
+        # Escape out of full screen ends the run and the page says so.
         browser.key("Escape", "Escape", 27)
         wait_for("the end of the run", lambda: browser.eval("!document.getElementById('ended').hidden"), 5)
         browser.screenshot(os.path.join(shots, "ended.png"))
-        print(f"whole check: {time.monotonic() - started:.1f} s")
     finally:
         browser.close()
+
+    check_offline(server, shots)
+    check_one_file(page_dir, shots)
+    print(f"whole check: {time.monotonic() - started:.1f} s")
+
+
+def check_offline(server, shots):
+    """After one visit the page runs with the network gone."""
+    browser = Browser()
+    try:
+        browser.open_page(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        wait_for("the service worker", lambda: browser.eval(
+            "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"), 20)
+        wait_for("the intro", lambda: intro_showing(browser), 20)
+        browser.send("Network.enable")
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
         server.shutdown()
+        server.server_close()
+        browser.send("Page.reload", {"ignoreCache": True})
+        time.sleep(1.0)
+        wait_for("the intro offline", lambda: browser.eval("typeof __frames !== 'undefined'")
+                 and intro_showing(browser), 20)
+        browser.screenshot(os.path.join(shots, "offline.png"))
+        print("offline: the reloaded page runs its intro")
+    finally:
+        browser.close()
+
+
+def check_one_file(page_dir, shots):
+    """veldrane.html straight from disk: the intro runs in Chromium; Firefox
+    ESR, where installed, takes a headless screenshot of it."""
+    url = "file://" + os.path.abspath(os.path.join(page_dir, "veldrane.html"))
+    browser = Browser()
+    try:
+        browser.open_page(url)
+        wait_for("the one-file page's intro", lambda: browser.eval("typeof __frames !== 'undefined'")
+                 and intro_showing(browser), 30)
+        browser.screenshot(os.path.join(shots, "one-file.png"))
+        print("one-file page from file://: the intro runs in Chromium")
+    finally:
+        browser.close()
+    firefox = shutil.which("firefox-esr") or shutil.which("firefox")
+    if not firefox:
+        print("one-file page in Firefox: no firefox-esr installed, not checked")
+        return
+    profile = tempfile.mkdtemp(prefix="veldrane-firefox-")
+    shot = os.path.abspath(os.path.join(shots, "one-file-firefox.png"))
+    try:
+        subprocess.run([firefox, "--headless", "--no-remote", "--profile", profile, "--window-size=1024,800",
+                        "--screenshot", shot, url], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120, check=False)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    if not os.path.exists(shot):
+        raise Failure("Firefox took no screenshot of the one-file page")
+    print(f"one-file page in Firefox ESR: screenshot {shot}")
 
 
 if __name__ == "__main__":

@@ -6,3 +6,9 @@
 void web_handle_events();
 // Hands the page back to the browser for ms milliseconds, the sound kept fed.
 void web_pause_ms(int ms);
+
+// The intro's tune for a sideways swipe (a phone has no F keys): the function
+// gives the tune that plays, 1..12, or 0 when the intro is not running; the
+// swipe then presses the F key of the next or previous tune, 12 wrapping to 1.
+// Without one, a sideways swipe does nothing.
+void web_set_intro_tune(int (*current_tune)());
