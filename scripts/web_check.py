@@ -359,7 +359,10 @@ def opening_gaps(browser):
 
 
 def intro_showing(browser):
-    return not gradient_rows_wrong(browser)
+    try:
+        return not gradient_rows_wrong(browser)
+    except Failure:  # the page is still loading
+        return False
 
 
 def check_escape_in_full_screen(browser, still_there, where):
@@ -398,6 +401,32 @@ def check_phone(browser, shots):
     time.sleep(0.5)
 
 
+def first_frame(browser):
+    """When the first frame came and when index.js and index.wasm had loaded, in ms after navigation."""
+    wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
+    loaded = browser.eval("performance.getEntriesByType('resource').filter(e => /index\\.(js|wasm)$/.test(e.name))"
+                          ".map(e => Math.round(e.responseEnd))")
+    return round(browser.eval("__frames.first")), loaded
+
+
+def check_first_frame(browser, port):
+    """The first frame of this first visit and of two more in fresh browsers:
+    their median within FIRST_FRAME_MS (the machine's other work shows in any one)."""
+    times = [first_frame(browser)]
+    for _ in range(2):
+        other = Browser()
+        try:
+            other.open_page(f"http://127.0.0.1:{port}/index.html")
+            times.append(first_frame(other))
+        finally:
+            other.close()
+    median = sorted(t for t, _ in times)[1]
+    print(f"first frame: {', '.join(f'{t} ms (index.js, index.wasm loaded at {l})' for t, l in times)}"
+          f" after navigation; median {median} ms")
+    if median > FIRST_FRAME_MS:
+        raise Failure(f"the first frame came {median} ms after navigation (median of three)")
+
+
 def run(page_dir, skin_png, shots):
     with open(skin_png, "rb") as f:
         skin = base64.b64encode(f.read()).decode()
@@ -410,10 +439,7 @@ def run(page_dir, skin_png, shots):
         started = time.monotonic()
         browser.open_page(f"http://127.0.0.1:{port}/index.html")
         wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
-        first_frame_ms = browser.eval("__frames.first")
-        print(f"first frame: {first_frame_ms:.0f} ms after the page began to load")
-        if first_frame_ms > FIRST_FRAME_MS:
-            raise Failure(f"the first frame came {first_frame_ms:.0f} ms after the page began to load")
+        check_first_frame(browser, port)
         check_icon_and_manifest(browser)
 
         # The intro: after the flashes the gradient along the top edge.
@@ -484,23 +510,34 @@ def run(page_dir, skin_png, shots):
         wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
         browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
 
-        # Rows 252..551 hold plain text, without the animated bands.
+        # Rows 252..551 hold plain text, without the animated bands. The
+        # monthly chart has 39 lines, 6 more than are shown.
         rows = "__pixels(20, 252, 748, 300)"
 
-        def moved_up(what, pixels, act):
+        def moved(what, pixels, act):
+            """act moves the text up (pixels > 0) or down by that much."""
             before = browser.eval(rows)
             act()
             wait_for(what, lambda: browser.eval(rows) != before, 5)
             time.sleep(0.3)
+            park = browser.picture_to_page(790, 590)  # the cursor off the text
+            browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": park[0], "y": park[1]})
+            time.sleep(0.2)
             after = browser.eval(rows)
-            if after[:748 * (300 - pixels)] != before[748 * pixels:]:
-                raise Failure(f"{what} did not move the text up by {pixels} pixels")
-            print(f"reader: {what} moved the text up {pixels} pixels")
+            up, down = (after, before) if pixels < 0 else (before, after)
+            n = abs(pixels)
+            if down[:748 * (300 - n)] != up[748 * n:]:
+                shifts = [m for m in range(-299, 300) if m and (before[748 * m:] == after[:748 * (300 - m)] if m > 0
+                                                                 else after[748 * -m:] == before[:748 * (300 + m)])]
+                raise Failure(f"{what} did not move the text by {pixels} pixels (by {shifts or 'none'})")
+            print(f"reader: {what} moved the text {'up' if pixels > 0 else 'down'} {n} pixels")
 
-        # A swipe up of 96 picture pixels: two wheel steps, 8 lines.
-        moved_up("a swipe up", 96, lambda: browser.swipe((400, 470), (400, 374)))
-        # One wheel notch towards the user: 4 lines of 12 pixels.
-        moved_up("a wheel notch", 48, lambda: browser.wheel_picture(790, 590, 100))
+        # One wheel notch towards the user: 4 lines of 12 pixels. A swipe down
+        # of 60 picture pixels is one wheel step back; a swipe up of 110 is
+        # two, 8 lines, of which the page has room for 6.
+        moved("a wheel notch", 48, lambda: browser.wheel_picture(790, 590, 100))
+        moved("a swipe down", -48, lambda: browser.swipe((400, 380), (400, 440)))
+        moved("a swipe up", 72, lambda: browser.swipe((400, 480), (400, 370)))
 
         # Two fingers, and a finger held on a menu entry: nothing happens.
         shown = browser.eval(text)
@@ -573,8 +610,8 @@ def check_offline(server, shots):
 
 
 def check_one_file(page_dir, shots):
-    """veldrane.html straight from disk: the intro runs in Chromium; Firefox
-    ESR, where installed, takes a headless screenshot of it."""
+    """veldrane.html straight from disk: the intro runs in Chromium and, where
+    it is installed, in Firefox ESR (a screenshot)."""
     url = "file://" + os.path.abspath(os.path.join(page_dir, "veldrane.html"))
     browser = Browser()
     try:
@@ -589,16 +626,35 @@ def check_one_file(page_dir, shots):
     if not firefox:
         print("one-file page in Firefox: no firefox-esr installed, not checked")
         return
-    profile = tempfile.mkdtemp(prefix="veldrane-firefox-")
+    # Firefox's own headless screenshot comes at the load event, before the
+    # first frame: Firefox runs on a private X server and the screen is taken
+    # after a while instead.
     shot = os.path.abspath(os.path.join(shots, "one-file-firefox.png"))
-    try:
-        subprocess.run([firefox, "--headless", "--no-remote", "--profile", profile, "--window-size=1024,800",
-                        "--screenshot", shot, url], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=120, check=False)
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
+    if os.path.exists(shot):
+        os.remove(shot)
+    xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xvfb.sh")
+    script = f""". '{xvfb}'
+trap stop_xvfb EXIT
+start_xvfb 1024x800
+profile=$(mktemp -d)
+'{firefox}' --no-remote --profile "$profile" --width 1024 --height 800 '{url}' >/dev/null 2>&1 &
+firefox=$!
+sleep 12
+import -window root '{shot}'
+kill $firefox; wait $firefox 2>/dev/null
+rm -rf "$profile"
+"""
+    subprocess.run(["sh", "-c", script], timeout=120, check=False)
     if not os.path.exists(shot):
-        raise Failure("Firefox took no screenshot of the one-file page")
+        raise Failure("no screenshot of the one-file page in Firefox")
+    # The intro's blue gradient along the picture's top edge: a blue band
+    # somewhere in the upper half of the window.
+    blue = subprocess.run(["convert", shot, "-crop", "600x200+212+80", "-scale", "1x200!", "-depth", "8", "txt:"],
+                          capture_output=True, text=True, check=True).stdout
+    rows = [tuple(int(v) for v in line.split("(")[1].split(")")[0].split(",")[:3])
+            for line in blue.splitlines()[1:]]
+    if not any(b > 100 and b > 3 * r for r, g, b in rows):
+        raise Failure(f"the one-file page in Firefox shows no intro ({shot})")
     print(f"one-file page in Firefox ESR: screenshot {shot}")
 
 
