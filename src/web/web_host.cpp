@@ -1,9 +1,9 @@
 // The browser host: the picture on the page's canvas, keys, mouse, wheel and
-// touch from the page's events, the clock from performance.now, and the pace
-// of the browser's animation frames. Everything runs on the page's one thread: the
-// page's events are handled while the program waits (inside display_present
-// and web_pause_ms), queued, and applied before the next step, so the input
-// the program sees changes only between steps, as on the SDL host.
+// touch from the page's events, the clock from performance.now. Everything
+// runs on the page's one thread, and nothing here waits: the page's events
+// are handled between the loop's steps (web_main.cpp), queued, and applied
+// before the next step, so the input the program sees changes only between
+// steps, as on the SDL host.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -96,11 +96,6 @@ EM_JS(void, web_canvas_put, (const uint8_t* rgba, int width, int height, int fir
 EM_JS(void, web_presented, (), { Module.veldranePresented(); });
 // How long the start-up work took, for the page's checks.
 EM_JS(void, web_work_took, (double ms), { Module.veldraneSetupMs = Math.round(ms); });
-
-// Waits for the browser's next animation frame: the frame shown is then on
-// screen, and the program runs at the display's refresh rate. A hidden page
-// gets no animation frames; a timer keeps the run going there.
-EM_ASYNC_JS(void, web_wait_frame, (), { await Module.veldraneWaitFrame(); });
 
 EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
 
@@ -361,18 +356,14 @@ void web_handle_events() {
     if (display.open) pump_events();
 }
 
-void web_pause_ms(int ms) {
-    web_audio_pump();
-    emscripten_sleep(static_cast<unsigned>(ms));
-}
-
 // A page has no signals: the run ends only through its own keys and buttons.
 bool platform_termination_requested() { return false; }
 
 void platform_hide_pointer() { web_hide_pointer(); }
 
-// One thread: start-up work waits until the program needs it done, so that
-// it does not hold up the first frame.
+// One thread: start-up work waits for a pause of the loop after a frame is
+// shown (web_run_start_up_work), or until the program needs it done, so that
+// it holds up neither the first frame nor the flashes.
 namespace {
 void (*pending_work)(void*) = nullptr;
 void* pending_arg = nullptr;
@@ -384,7 +375,9 @@ void platform_begin_work(void (*work)(void*), void* arg) {
     pending_arg = arg;
 }
 
-void platform_finish_work() {
+void platform_finish_work() { web_run_start_up_work(); }
+
+void web_run_start_up_work() {
     void (*work)(void*) = pending_work;
     pending_work = nullptr;
     if (!work) return;
@@ -428,8 +421,6 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
         web_canvas_put(display.rgba, w, display.height, first, y - first);
     }
     web_presented();
-    web_audio_pump();
-    web_wait_frame();
     return 1;
 }
 

@@ -207,12 +207,3 @@ Module.veldranePresentTimes = [];
 Module.veldranePresented = () => {
   if (++Module.veldranePresents <= 1000) Module.veldranePresentTimes.push(performance.now());
 };
-
-// The next animation frame, or 100 ms of a timer in a hidden page, which gets none.
-Module.veldraneWaitFrame = () => new Promise((resolve) => {
-  const timer = setTimeout(resolve, 100);
-  requestAnimationFrame(() => {
-    clearTimeout(timer);
-    resolve();
-  });
-});
