@@ -169,6 +169,7 @@ class Browser:
     def open_page(self, url):
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
+        self.target = page["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
@@ -393,6 +394,27 @@ def check_escape_in_full_screen(browser, still_there, where):
     print(f"{where}: Escape in full screen and leaving it keep the {where}")
 
 
+def check_hidden(browser, seconds=4):
+    """Another tab in front: the page, hidden, gets no animation frames; its
+    run goes on by the timer, and its sound with it."""
+    other = browser.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    browser.send("Target.activateTarget", {"targetId": other}, session=False)
+    try:
+        wait_for("the page hidden", lambda: browser.eval("document.visibilityState") == "hidden", 5)
+        starved = browser.eval("__soundLevels()")["levels"]
+        presents0 = browser.eval("Module.veldranePresents")
+        time.sleep(seconds)
+        presents = browser.eval("Module.veldranePresents") - presents0
+        levels = browser.eval("__soundLevels()")["levels"]
+    finally:
+        browser.send("Target.activateTarget", {"targetId": browser.target}, session=False)
+        browser.send("Target.closeTarget", {"targetId": other}, session=False)
+    more_starved = [b["starved"] - a["starved"] for a, b in zip(starved, levels)]
+    print(f"hidden for {seconds} s: {presents / seconds:.1f} frames/s, frames of sound starved: {more_starved}")
+    if presents < 5 * seconds or any(n > 0 for n in more_starved) or not levels:
+        raise Failure("the hidden page's run or sound stopped")
+
+
 def check_phone(browser, shots):
     """A phone upright and on its side: the picture's width and height."""
     for name, width, height in (("portrait", 390, 844), ("landscape", 844, 390)):
@@ -476,6 +498,7 @@ def run(page_dir, skin_png, shots):
         if not intro_showing(browser):
             raise Failure(f"gradient rows wrong in the intro: {gradient_rows_wrong(browser)}")
         browser.screenshot(os.path.join(shots, "intro.png"))
+        check_hidden(browser)
 
         # A touch screen from here on. Sideways swipes pick another tune (a
         # new SID stream each) and never count as the left button.

@@ -196,7 +196,7 @@ void touch_down(const EmscriptenTouchEvent& e) {
     t.id = static_cast<int>(p->identifier);
     t.start_ms = emscripten_get_now();
     picture_position(static_cast<int>(p->clientX), static_cast<int>(p->clientY), t.x, t.y);
-    t.start_x = t.counted_y = t.x;
+    t.start_x = t.x;
     t.start_y = t.counted_y = t.y;
     t.mode = TouchMode::undecided;
     if (e.numTouches > 1) t.mode = TouchMode::ignored;
