@@ -614,20 +614,48 @@ def run(page_dir, skin_png, shots):
         browser.screenshot(os.path.join(shots, "ended.png"))
     finally:
         browser.close()
+        server.shutdown()
 
-    check_offline(server, shots)
+    check_offline(page_dir, shots)
     check_one_file(page_dir, shots)
     print(f"whole check: {time.monotonic() - started:.1f} s")
 
 
-def check_offline(server, shots):
-    """After one visit the page runs with the network gone."""
+PAGE_FILES = ("index.html", "index.js", "index.wasm", "icon-192.png", "icon-512.png", "veldrane.webmanifest", "sw.js")
+
+
+def check_offline(page_dir, shots):
+    """After one visit the page runs with the network gone; a new build served
+    replaces the kept files. The page is served from a copy, which the check
+    then changes as a new build would."""
+    served = tempfile.mkdtemp(prefix="veldrane-served-")
+    for name in PAGE_FILES:
+        shutil.copy(os.path.join(page_dir, name), served)
+    server = serve(served)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     browser = Browser()
+    controlled = "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"
     try:
-        browser.open_page(f"http://127.0.0.1:{server.server_address[1]}/index.html")
-        wait_for("the service worker", lambda: browser.eval(
-            "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"), 20)
+        browser.open_page(url)
+        wait_for("the service worker", lambda: browser.eval(controlled), 20)
         wait_for("the intro", lambda: intro_showing(browser), 20)
+
+        # A new build: another index.html, so another sw.js.
+        with open(os.path.join(served, "index.html")) as f:
+            html = f.read()
+        with open(os.path.join(served, "index.html"), "w") as f:
+            f.write(html.replace("<title>", "<!-- a new build -->\n<title>", 1))
+        package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-package.py")
+        subprocess.run([sys.executable, package, served], check=True)
+        with open(os.path.join(served, "sw.js")) as f:
+            version = f.read().split('const CACHE = "', 1)[1].split('"', 1)[0]
+        browser.send("Page.reload", {})
+        wait_for("the new build's files kept", lambda: browser.eval("caches.keys()") == [version], 20)
+        # The page's files now come from the new build's cache.
+        if "a new build" not in browser.eval("fetch('index.html').then((r) => r.text())"):
+            raise Failure("the new build's index.html is not the one kept")
+        wait_for("the intro", lambda: intro_showing(browser), 20)
+
         browser.send("Network.enable")
         browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
                                                           "uploadThroughput": -1})
@@ -637,10 +665,13 @@ def check_offline(server, shots):
         time.sleep(1.0)
         wait_for("the intro offline", lambda: browser.eval("typeof __frames !== 'undefined'")
                  and intro_showing(browser), 20)
+        if "a new build" not in browser.eval("document.documentElement.outerHTML"):
+            raise Failure("offline, the page is not the new build's")
         browser.screenshot(os.path.join(shots, "offline.png"))
-        print("offline: the reloaded page runs its intro")
+        print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro")
     finally:
         browser.close()
+        shutil.rmtree(served, ignore_errors=True)
 
 
 def check_one_file(page_dir, shots):
