@@ -1,6 +1,8 @@
 #!/bin/sh
 # build-web.sh: builds the issue as a web page into build-web/ (index.html,
-# index.js, index.wasm), from nothing on Debian 12: installs what is missing,
+# index.js, index.wasm, with its icons, manifest and service worker sw.js;
+# and veldrane.html, the whole page in one file), from nothing on Debian 12:
+# installs what is missing,
 # builds libopenmpt and libsidplayfp for WebAssembly once into the cache
 # (${VELDRANE_CACHE:-~/.cache/veldrane}/wasm/, scripts/port-libraries.sh),
 # builds the host tools natively and imports them, then builds the page. A
@@ -34,4 +36,4 @@ PKG_CONFIG_LIBDIR=$port_prefix/lib/pkgconfig \
     -DVELDRANE_HOST_TOOLS="$out/host-tools/veldrane-host-tools.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$port_prefix" >/dev/null
 cmake --build "$out" -j"$port_jobs"
-echo "The page: $out/index.html (serve it with scripts/serve-web.sh)"
+echo "The page: $out/index.html (serve it with scripts/serve-web.sh); in one file: $out/veldrane.html"

@@ -28,8 +28,9 @@
 
 port_scripts=$(cd "$(dirname "$0")" && pwd)
 port_cache=${VELDRANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/veldrane}
-port_jobs=$(nproc 2>/dev/null || echo 2)
-[ "$port_jobs" -gt 6 ] && port_jobs=6
+# JOBS limits the parallel jobs (default: every core, at most 8).
+port_jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ "$port_jobs" -gt 8 ] && port_jobs=8
 port_configure="" port_host_options="" port_make=make port_cmake=cmake port_toolchain=""
 
 # -O2 and no -g: with debug information the Windows exe grows to 100 MB.

@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """Serves the built page on 127.0.0.1 and drives it in headless Chromium
 through the DevTools protocol (over a pipe, so Chromium listens on no port),
-checking a whole run: the intro's gradient, a key that starts the sound, the
-SID tune heard, Escape, the reader in its skin, CHARTS changing the menu, a
-page change, a wheel notch, MUSIC 2 playing, Escape ending the run.
+checking a whole run: the first frame within 250 ms, the icon and manifest,
+the intro's gradient and its hint, a key that starts the sound and full
+screen, Escape in full screen and leaving it (the intro stays), the SID tune
+heard, sideways swipes for other tunes, a tap into the reader in its skin,
+CHARTS changing the menu, a tapped menu entry changing the page, a swipe and
+a wheel notch scrolling, a two-finger tap and a long press doing nothing, a
+drag on the scroll bar, MUSIC 2 playing, a phone's screen upright and on its
+side, Escape in full screen (the reader stays), Escape ending the run; then,
+in fresh browsers, the page reloaded offline and the one-file page opened
+from file:// (and in Firefox ESR, a screenshot).
 
     web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
 
@@ -112,7 +119,10 @@ class Failure(Exception):
 class Browser:
     """Headless Chromium with its DevTools protocol on fds 3 and 4."""
 
-    def __init__(self, chromium):
+    def __init__(self, chromium=None, window=(1024, 800)):
+        chromium = chromium or shutil.which("chromium") or shutil.which("chromium-browser")
+        if not chromium:
+            raise Failure("no chromium on PATH")
         self.profile = tempfile.mkdtemp(prefix="veldrane-chromium-")
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
@@ -122,7 +132,7 @@ class Browser:
             os.dup2(from_browser_w, 4)
 
         args = [chromium, "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
-                "--no-first-run", "--no-default-browser-check", "--window-size=1024,800",
+                "--no-first-run", "--no-default-browser-check", f"--window-size={window[0]},{window[1]}",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to run its sandbox as root
@@ -159,6 +169,7 @@ class Browser:
     def open_page(self, url):
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
+        self.target = page["targetId"]
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
@@ -197,6 +208,26 @@ class Browser:
         cx, cy = self.picture_to_page(x, y)
         self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": cx, "y": cy, "deltaX": 0,
                                                "deltaY": delta_y})
+
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove or touchEnd; points are picture pixels."""
+        page = [self.picture_to_page(x, y) for x, y in points]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i} for i, (x, y) in enumerate(page)]})
+
+    def swipe(self, start, end, steps=8, seconds=0.25):
+        """One finger from picture pixel start to end, in steps over seconds."""
+        self.touch("touchStart", [start])
+        for i in range(1, steps + 1):
+            time.sleep(seconds / steps)
+            self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / steps,
+                                      start[1] + (end[1] - start[1]) * i / steps)])
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(x, y)])
+        time.sleep(0.05)
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
@@ -253,7 +284,7 @@ def measure_frames(browser, seconds):
     page's own thread is (the program, its sound and the canvas), in percent."""
     def sample():
         metrics = {m["name"]: m["value"] for m in browser.send("Performance.getMetrics")["metrics"]}
-        return browser.eval("__frames.count"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
+        return browser.eval("Module.veldranePresents"), browser.cpu_seconds(), metrics["TaskDuration"], time.monotonic()
     count0, cpu0, busy0, t0 = sample()
     time.sleep(seconds)
     count1, cpu1, busy1, t1 = sample()
@@ -291,50 +322,200 @@ def serve(directory):
     return server
 
 
-def run(page_dir, skin_png, shots):
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if not chromium:
-        raise Failure("no chromium on PATH")
-    with open(skin_png, "rb") as f:
-        skin = base64.b64encode(f.read()).decode()
-    os.makedirs(shots, exist_ok=True)
-    for name in ("index.js", "index.wasm"):
+FIRST_FRAME_MS = 250  # the first frame after the page began to load, at most
+
+
+def sizes(page_dir):
+    for name in ("index.js", "index.wasm", "veldrane.html"):
         with open(os.path.join(page_dir, name), "rb") as f:
             data = f.read()
         print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
+
+
+def check_icon_and_manifest(browser):
+    """The icon the page names loads, and so do the manifest and its icons."""
+    found = browser.eval("""(async () => {
+      const status = async (url) => (await fetch(url, {cache: "no-store"})).status;
+      const icon = document.querySelector("link[rel=icon]").href;
+      const manifest_url = document.querySelector("link[rel=manifest]").href;
+      const manifest = await (await fetch(manifest_url)).json();
+      const icons = [];
+      for (const i of manifest.icons) icons.push([i.sizes, await status(new URL(i.src, manifest_url))]);
+      return {icon: await status(icon), display: manifest.display, orientation: manifest.orientation,
+              name: manifest.name, icons};
+    })()""")
+    if found["icon"] != 200 or any(status != 200 for _, status in found["icons"]) or len(found["icons"]) < 2:
+        raise Failure(f"icon or manifest icons missing: {found}")
+    if found["display"] != "fullscreen" or found["orientation"] != "landscape":
+        raise Failure(f"the manifest asks for {found['display']}, {found['orientation']}")
+    print(f"icon and manifest: {found['name']}, icons {[size for size, _ in found['icons']]}")
+
+
+OPENING_GAP_MS = 100  # the longest wait between two frames of the flashes
+
+
+def check_opening(browser):
+    """The waits between the opening's frames: a black frame, which stands
+    150 ms (the SID set-up runs in that pause), then three flashes of half a
+    second each and the intro's first frame. Only the black frame may wait long."""
+    times = browser.eval("Module.veldranePresentTimes")
+    flashes_end = next((i for i, t in enumerate(times) if i > 1 and t > times[1] + 1500), len(times) - 1)
+    times = times[:flashes_end + 1]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    after_black = gaps[0] if gaps else 0
+    flashes = max(gaps[1:], default=0)
+    print(f"opening: the black frame stood {after_black:.0f} ms (SID set-up {browser.eval('Module.veldraneSetupMs')}"
+          f" ms in it); the longest wait of the {len(times) - 1} frames after it {flashes:.0f} ms")
+    if flashes > OPENING_GAP_MS:
+        raise Failure(f"a frame of the opening waited {flashes:.0f} ms")
+
+
+def intro_showing(browser):
+    try:
+        return not gradient_rows_wrong(browser)
+    except Failure:  # the page is still loading
+        return False
+
+
+def check_escape_in_full_screen(browser, still_there, where):
+    """Escape while the page is full screen is the browser's; the program
+    keeps going. Then the browser leaves full screen its own way."""
+    browser.key("Space", " ", 32)  # a gesture: the page goes full screen
+    wait_for("full screen", lambda: browser.eval("!!document.fullscreenElement"), 5)
+    browser.key("Escape", "Escape", 27)
+    time.sleep(1.0)
+    if not still_there():
+        raise Failure(f"Escape in full screen left the {where}")
+    browser.eval("document.exitFullscreen()")
+    wait_for("the end of full screen", lambda: browser.eval("!document.fullscreenElement"), 5)
+    time.sleep(0.5)
+    if not still_there():
+        raise Failure(f"leaving full screen left the {where}")
+    print(f"{where}: Escape in full screen and leaving it keep the {where}")
+
+
+def check_hidden(browser, seconds=4):
+    """Another tab in front: the page, hidden, gets no animation frames; its
+    run goes on by the timer, and its sound with it."""
+    other = browser.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    browser.send("Target.activateTarget", {"targetId": other}, session=False)
+    try:
+        wait_for("the page hidden", lambda: browser.eval("document.visibilityState") == "hidden", 5)
+        starved = browser.eval("__soundLevels()")["levels"]
+        presents0 = browser.eval("Module.veldranePresents")
+        time.sleep(seconds)
+        presents = browser.eval("Module.veldranePresents") - presents0
+        levels = browser.eval("__soundLevels()")["levels"]
+    finally:
+        browser.send("Target.activateTarget", {"targetId": browser.target}, session=False)
+        browser.send("Target.closeTarget", {"targetId": other}, session=False)
+    more_starved = [b["starved"] - a["starved"] for a, b in zip(starved, levels)]
+    print(f"hidden for {seconds} s: {presents / seconds:.1f} frames/s, frames of sound starved: {more_starved}")
+    if presents < 5 * seconds or any(n > 0 for n in more_starved) or not levels:
+        raise Failure("the hidden page's run or sound stopped")
+
+
+def check_phone(browser, shots):
+    """A phone upright and on its side: the picture's width and height."""
+    for name, width, height in (("portrait", 390, 844), ("landscape", 844, 390)):
+        browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                            "deviceScaleFactor": 3, "mobile": True})
+        time.sleep(0.5)
+        got = browser.eval("""(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+          return [r.width, r.height, getComputedStyle(document.getElementById('turn')).display,
+                  getComputedStyle(document.getElementById('canvas')).imageRendering]; })()""")
+        browser.screenshot(os.path.join(shots, f"phone-{name}.png"))
+        if name == "portrait" and (abs(got[0] - width) > 1 or got[2] == "none"):
+            raise Failure(f"upright phone: picture {got[0]:.0f} wide of {width}, turn line {got[2]}")
+        if name == "landscape" and abs(got[1] - height) > 1:
+            raise Failure(f"phone on its side: picture {got[1]:.0f} high of {height}")
+        print(f"phone {name} {width} x {height}: picture {got[0]:.0f} x {got[1]:.0f}, {got[3]} pixels")
+    browser.send("Emulation.clearDeviceMetricsOverride")
+    time.sleep(0.5)
+
+
+def first_frame(browser):
+    """When the first frame came and when index.js and index.wasm had loaded, in ms after navigation."""
+    wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
+    loaded = browser.eval("performance.getEntriesByType('resource').filter(e => /index\\.(js|wasm)$/.test(e.name))"
+                          ".map(e => Math.round(e.responseEnd))")
+    return round(browser.eval("__frames.first")), loaded
+
+
+def check_first_frame(browser, port):
+    """The first frame of this first visit and of two more in fresh browsers:
+    the quickest within FIRST_FRAME_MS (the machine's other work shows in the
+    others: the quickest is the page's own time)."""
+    times = [first_frame(browser)]
+    for _ in range(2):
+        other = Browser()
+        try:
+            other.open_page(f"http://127.0.0.1:{port}/index.html")
+            times.append(first_frame(other))
+        finally:
+            other.close()
+    quickest = min(t for t, _ in times)
+    print(f"first frame: {', '.join(f'{t} ms (index.js, index.wasm loaded at {l})' for t, l in times)}"
+          f" after navigation; quickest {quickest} ms")
+    if quickest > FIRST_FRAME_MS:
+        raise Failure(f"the first frame came {quickest} ms after navigation at the quickest of three")
+
+
+def run(page_dir, skin_png, shots):
+    with open(skin_png, "rb") as f:
+        skin = base64.b64encode(f.read()).decode()
+    os.makedirs(shots, exist_ok=True)
+    sizes(page_dir)
     server = serve(page_dir)
-    browser = Browser(chromium)
+    port = server.server_address[1]
+    browser = Browser()
     try:
         started = time.monotonic()
-        browser.open_page(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        browser.open_page(f"http://127.0.0.1:{port}/index.html")
         wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
-        first_frame_ms = browser.eval("__frames.first")
-        print(f"first frame: {first_frame_ms:.0f} ms after the page began to load")
+        check_first_frame(browser, port)
+        check_icon_and_manifest(browser)
 
         # The intro: after the flashes the gradient along the top edge.
-        wait_for("the intro's gradient", lambda: not gradient_rows_wrong(browser), 20)
+        wait_for("the intro's gradient", lambda: intro_showing(browser), 20)
         intro_ms = browser.eval("performance.now()")
         print(f"intro showing: {intro_ms:.0f} ms after the page began to load")
-        if browser.eval("document.getElementById('hint').hidden"):
-            raise Failure("the sound hint is not shown before a gesture")
+        check_opening(browser)
+        hint = browser.eval("document.getElementById('hint').hidden ? null : document.getElementById('hint').textContent")
+        if hint != "press a key for sound":
+            raise Failure(f"the hint before a gesture is {hint!r}")
         browser.screenshot(os.path.join(shots, "intro-before-gesture.png"))
 
         # A key the program does not use: the gesture that starts the sound.
-        browser.key("Space", " ", 32)
+        # In full screen Escape is the browser's; out of it, the program's.
+        check_escape_in_full_screen(browser, lambda: intro_showing(browser), "intro")
         wait_for("the sound to start", lambda: browser.eval("document.getElementById('hint').hidden"), 5)
         time.sleep(0.5)
         intro_sound = sounding(browser, 1)
         print(f"intro SID stream (mono): {intro_sound}")
         fps, cpu, busy = measure_frames(browser, 5)
         print(f"intro: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
-        wrong = gradient_rows_wrong(browser)
-        if wrong:
-            raise Failure(f"gradient rows wrong in the intro: {wrong}")
+        if not intro_showing(browser):
+            raise Failure(f"gradient rows wrong in the intro: {gradient_rows_wrong(browser)}")
         browser.screenshot(os.path.join(shots, "intro.png"))
+        check_hidden(browser)
 
-        # Escape: six flashes, then the reader in the Grunge skin. The strips
-        # along the top and bottom edges are the skin alone.
-        browser.key("Escape", "Escape", 27)
+        # A touch screen from here on. Sideways swipes pick another tune (a
+        # new SID stream each) and never count as the left button.
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        for direction in (-1, 1):
+            opened = browser.eval("__taps.length")
+            browser.swipe((400, 300), (400 + direction * 200, 310))
+            wait_for("another tune", lambda: browser.eval("__taps.length") > opened, 5)
+        time.sleep(0.5)
+        if not intro_showing(browser):
+            raise Failure("a sideways swipe left the intro")
+        sounding(browser, 1)
+        print("intro: a sideways swipe each way picked another tune")
+
+        # A tap is the left button: six flashes, then the reader in the
+        # Grunge skin. The strips along the top and bottom edges are the skin alone.
+        browser.tap(400, 300)
 
         def skin_shown():
             return (browser.eval(f"__differsFrom('{skin}', 200, 0, 400, 26)") == 0 and
@@ -347,31 +528,72 @@ def run(page_dir, skin_png, shots):
         print(f"reader: {fps:.1f} frames/s, Chromium CPU {cpu:.0f}% of one core, page thread busy {busy:.0f}%")
         browser.screenshot(os.path.join(shots, "reader.png"))
 
-        # CHARTS: the centre menu changes to the charts menu.
+        # CHARTS, clicked: the centre menu changes to the charts menu.
         menu = "__pixels(147, 61, 498, 59).join()"
         before = browser.eval(menu)
         browser.click_picture(80, 75)
         wait_for("the charts menu", lambda: browser.eval(menu) != before, 5)
         browser.screenshot(os.path.join(shots, "reader-charts.png"))
 
-        # Its first entry: the text panel closes, the chart page loads and
-        # the panel opens again, 150 frames that present from inside a click.
+        # Its first entry, tapped: the text panel closes, the chart page
+        # loads and the panel opens again.
         text = "__pixels(20, 200, 748, 360).join()"
         editorial = browser.eval(text)
-        browser.click_picture(200, 66)
+        browser.tap(200, 66)
         time.sleep(3.0)
         wait_for("the chart page", lambda: browser.eval(text) != editorial, 5)
         browser.screenshot(os.path.join(shots, "reader-chart-page.png"))
 
-        # One wheel notch towards the user: the text moves up 4 lines of 12
-        # pixels. Rows 252..551 hold plain text, without the animated bands.
+        # Rows 252..551 hold plain text, without the animated bands. The
+        # monthly chart has 39 lines, 6 more than are shown.
         rows = "__pixels(20, 252, 748, 300)"
-        before = browser.eval(rows)
-        browser.wheel_picture(790, 590, 100)
-        wait_for("the wheel's scroll", lambda: browser.eval(rows) != before, 5)
-        after = browser.eval(rows)
-        if after[:748 * 252] != before[748 * 48:]:
-            raise Failure("one wheel notch did not move the text up by 48 pixels")
+
+        def moved(what, pixels, act):
+            """act moves the text up (pixels > 0) or down by that much."""
+            before = browser.eval(rows)
+            act()
+            wait_for(what, lambda: browser.eval(rows) != before, 5)
+            time.sleep(0.3)
+            park = browser.picture_to_page(790, 590)  # the cursor off the text
+            browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": park[0], "y": park[1]})
+            time.sleep(0.2)
+            after = browser.eval(rows)
+            up, down = (after, before) if pixels < 0 else (before, after)
+            n = abs(pixels)
+            if down[:748 * (300 - n)] != up[748 * n:]:
+                shifts = [m for m in range(-299, 300) if m and (before[748 * m:] == after[:748 * (300 - m)] if m > 0
+                                                                 else after[748 * -m:] == before[:748 * (300 + m)])]
+                raise Failure(f"{what} did not move the text by {pixels} pixels (by {shifts or 'none'})")
+            print(f"reader: {what} moved the text {'up' if pixels > 0 else 'down'} {n} pixels")
+
+        # One wheel notch towards the user: 4 lines of 12 pixels. A swipe down
+        # of 60 picture pixels is one wheel step back; a swipe up of 110 is
+        # two, 8 lines, of which the page has room for 6.
+        moved("a wheel notch", 48, lambda: browser.wheel_picture(790, 590, 100))
+        moved("a swipe down", -48, lambda: browser.swipe((400, 380), (400, 440)))
+        moved("a swipe up", 72, lambda: browser.swipe((400, 480), (400, 370)))
+
+        # Two fingers, and a finger held on a menu entry: nothing happens.
+        shown = browser.eval(text)
+        browser.touch("touchStart", [(300, 400), (420, 400)])
+        time.sleep(0.1)
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        browser.touch("touchStart", [(200, 78)])
+        time.sleep(0.8)
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(3.0)
+        if browser.eval(text) != shown:
+            raise Failure("a two-finger tap or a long press changed the page")
+        print("reader: a two-finger tap and a long press did nothing")
+
+        # A drag on the scroll bar moves the text with the finger.
+        browser.swipe((783, 205), (783, 420))
+        time.sleep(0.3)
+        if browser.eval(text) == shown:
+            raise Failure("a drag on the scroll bar did not move the text")
+        browser.screenshot(os.path.join(shots, "reader-dragged.png"))
+        print("reader: a drag on the scroll bar moved the text")
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
         # MUSIC 2: the first tune's stream closes and a new one plays.
         opened = browser.eval("__soundLevels()")["opened"]
@@ -382,14 +604,123 @@ def run(page_dir, skin_png, shots):
         print(f"reader XM stream (stereo), MUSIC 2: {music2_sound}")
         browser.screenshot(os.path.join(shots, "reader-music2.png"))
 
-        # Escape ends the run and the page says so.
+        check_phone(browser, shots)
+        check_escape_in_full_screen(browser, lambda: browser.eval("document.getElementById('ended').hidden")
+                                    and skin_shown(), "reader")
+
+        # Escape out of full screen ends the run and the page says so.
         browser.key("Escape", "Escape", 27)
         wait_for("the end of the run", lambda: browser.eval("!document.getElementById('ended').hidden"), 5)
         browser.screenshot(os.path.join(shots, "ended.png"))
-        print(f"whole check: {time.monotonic() - started:.1f} s")
     finally:
         browser.close()
         server.shutdown()
+
+    check_offline(page_dir, shots)
+    check_one_file(page_dir, shots)
+    print(f"whole check: {time.monotonic() - started:.1f} s")
+
+
+PAGE_FILES = ("index.html", "index.js", "index.wasm", "icon-192.png", "icon-512.png", "veldrane.webmanifest", "sw.js")
+
+
+def check_offline(page_dir, shots):
+    """After one visit the page runs with the network gone; a new build served
+    replaces the kept files. The page is served from a copy, which the check
+    then changes as a new build would."""
+    served = tempfile.mkdtemp(prefix="veldrane-served-")
+    for name in PAGE_FILES:
+        shutil.copy(os.path.join(page_dir, name), served)
+    server = serve(served)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser()
+    controlled = "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)"
+    try:
+        browser.open_page(url)
+        wait_for("the service worker", lambda: browser.eval(controlled), 20)
+        wait_for("the intro", lambda: intro_showing(browser), 20)
+
+        # A new build: another index.html, so another sw.js.
+        with open(os.path.join(served, "index.html")) as f:
+            html = f.read()
+        with open(os.path.join(served, "index.html"), "w") as f:
+            f.write(html.replace("<title>", "<!-- a new build -->\n<title>", 1))
+        package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-package.py")
+        subprocess.run([sys.executable, package, served], check=True)
+        with open(os.path.join(served, "sw.js")) as f:
+            version = f.read().split('const CACHE = "', 1)[1].split('"', 1)[0]
+        browser.send("Page.reload", {})
+        wait_for("the new build's files kept", lambda: browser.eval("caches.keys()") == [version], 20)
+        # The page's files now come from the new build's cache.
+        if "a new build" not in browser.eval("fetch('index.html').then((r) => r.text())"):
+            raise Failure("the new build's index.html is not the one kept")
+        wait_for("the intro", lambda: intro_showing(browser), 20)
+
+        browser.send("Network.enable")
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        server.shutdown()
+        server.server_close()
+        browser.send("Page.reload", {"ignoreCache": True})
+        time.sleep(1.0)
+        wait_for("the intro offline", lambda: browser.eval("typeof __frames !== 'undefined'")
+                 and intro_showing(browser), 20)
+        if "a new build" not in browser.eval("document.documentElement.outerHTML"):
+            raise Failure("offline, the page is not the new build's")
+        browser.screenshot(os.path.join(shots, "offline.png"))
+        print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro")
+    finally:
+        browser.close()
+        shutil.rmtree(served, ignore_errors=True)
+
+
+def check_one_file(page_dir, shots):
+    """veldrane.html straight from disk: the intro runs in Chromium and, where
+    it is installed, in Firefox ESR (a screenshot)."""
+    url = "file://" + os.path.abspath(os.path.join(page_dir, "veldrane.html"))
+    browser = Browser()
+    try:
+        browser.open_page(url)
+        wait_for("the one-file page's intro", lambda: browser.eval("typeof __frames !== 'undefined'")
+                 and intro_showing(browser), 30)
+        browser.screenshot(os.path.join(shots, "one-file.png"))
+        print("one-file page from file://: the intro runs in Chromium")
+    finally:
+        browser.close()
+    firefox = shutil.which("firefox-esr") or shutil.which("firefox")
+    if not firefox:
+        print("one-file page in Firefox: no firefox-esr installed, not checked")
+        return
+    # Firefox's own headless screenshot comes at the load event, before the
+    # first frame: Firefox runs on a private X server and the screen is taken
+    # after a while instead.
+    shot = os.path.abspath(os.path.join(shots, "one-file-firefox.png"))
+    if os.path.exists(shot):
+        os.remove(shot)
+    xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xvfb.sh")
+    script = f""". '{xvfb}'
+trap stop_xvfb EXIT
+start_xvfb 1024x800
+profile=$(mktemp -d)
+'{firefox}' --no-remote --profile "$profile" --width 1024 --height 800 '{url}' >/dev/null 2>&1 &
+firefox=$!
+sleep 12
+import -window root '{shot}'
+kill $firefox; wait $firefox 2>/dev/null
+rm -rf "$profile"
+"""
+    subprocess.run(["sh", "-c", script], timeout=120, check=False)
+    if not os.path.exists(shot):
+        raise Failure("no screenshot of the one-file page in Firefox")
+    # The intro's blue gradient along the picture's top edge: a blue band
+    # somewhere in the upper half of the window.
+    blue = subprocess.run(["convert", shot, "-crop", "600x200+212+80", "-scale", "1x200!", "-depth", "8", "txt:"],
+                          capture_output=True, text=True, check=True).stdout
+    rows = [tuple(int(v) for v in line.split("(")[1].split(")")[0].split(",")[:3])
+            for line in blue.splitlines()[1:]]
+    if not any(b > 100 and b > 3 * r for r, g, b in rows):
+        raise Failure(f"the one-file page in Firefox shows no intro ({shot})")
+    print(f"one-file page in Firefox ESR: screenshot {shot}")
 
 
 if __name__ == "__main__":

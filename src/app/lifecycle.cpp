@@ -327,5 +327,9 @@ StepResult veldrane_step(Veldrane& v) {
     return out;
 }
 
+int veldrane_intro_tune(const Veldrane& v) {
+    return v.run.phase == Phase::intro ? static_cast<int>(v.current_tune) : 0;
+}
+
 Veldrane* veldrane_create() { return new Veldrane; }
 void veldrane_destroy(Veldrane* v) { delete v; }

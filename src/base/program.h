@@ -35,3 +35,6 @@ struct StepResult {
 Veldrane* veldrane_create();
 void veldrane_destroy(Veldrane* v);
 StepResult veldrane_step(Veldrane& v);
+// The SID tune playing while the intro runs (1..12), else 0: a host without
+// F keys (a touch screen) offers the next and the previous one as F1..F12.
+int veldrane_intro_tune(const Veldrane& v);

@@ -1,12 +1,13 @@
-// The browser host: the picture on the page's canvas, keys, mouse and wheel
-// from the page's events, the clock from performance.now, and the pace of the
-// browser's animation frames. Everything runs on the page's one thread: the
-// page's events are handled while the program waits (inside display_present
-// and web_pause_ms), queued, and applied before the next step, so the input
-// the program sees changes only between steps, as on the SDL host.
+// The browser host: the picture on the page's canvas, keys, mouse, wheel and
+// touch from the page's events, the clock from performance.now. Everything
+// runs on the page's one thread, and nothing here waits: the page's events
+// are handled between the loop's steps (web_main.cpp), queued, and applied
+// before the next step, so the input the program sees changes only between
+// steps, as on the SDL host.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "base/platform.h"
@@ -20,11 +21,11 @@ namespace {
 constexpr int MAX_WIDTH = 800;
 constexpr int MAX_HEIGHT = 600;
 
-enum class EventKind { key_down, key_up, button_down, button_up, move, wheel, release_all };
+enum class EventKind { key_down, key_up, button_down, button_up, move, wheel, tune_step, release_all };
 
 struct InputEvent {
     EventKind kind;
-    int value;  // the virtual key of a key event, the steps of a wheel event
+    int value;  // the virtual key of a key event, the steps of a wheel event, +1 or -1 of a tune step
     int x, y;   // picture coordinates of a mouse event
 };
 
@@ -34,6 +35,28 @@ struct EventQueue {
     InputEvent events[QUEUE_SIZE];
     int count = 0;
 };
+
+// One finger on the screen, from touch-down to lift. A touch that starts on
+// the scroll bar is the left button held there (a drag); any other is a tap
+// (a click where it lifts) until it travels, and then a swipe: up or down it
+// turns the wheel, one step per 48 picture pixels (4 lines of 12, so the text
+// keeps up with the finger); sideways it asks for another intro tune when it
+// lifts. A second finger, or a finger held still, makes the touch nothing.
+enum class TouchMode { none, undecided, drag, scroll, sideways, ignored };
+
+struct Touch {
+    TouchMode mode = TouchMode::none;
+    int id = 0;
+    double start_ms = 0.0;
+    int start_x = 0, start_y = 0;  // picture pixels
+    int counted_y = 0;             // where the last wheel step was counted
+    int x = 0, y = 0;
+};
+
+constexpr int TOUCH_TRAVEL = 12;      // picture pixels a tap may wander
+constexpr int TOUCH_WHEEL_STEP = 48;  // picture pixels of vertical travel per wheel step
+constexpr int TOUCH_SWIPE = 48;       // picture pixels of sideways travel for another tune
+constexpr double LONG_PRESS_MS = 500.0;
 
 struct DisplayState {
     int width = 0;
@@ -46,6 +69,8 @@ struct DisplayState {
     WheelNotches notches;
     Switch keys[VK_F12 + 1];
     EventQueue queue;
+    Touch touch;
+    int (*intro_tune)() = nullptr;             // see web_set_intro_tune
     uint8_t rgba[MAX_WIDTH * MAX_HEIGHT * 4];  // the picture as the canvas takes it
 };
 
@@ -59,47 +84,18 @@ void enqueue(const InputEvent& e) {
     else if (q.count < QUEUE_SIZE) q.events[q.count++] = e;
 }
 
+// The page side of these is in web_host.js; each call here is one line, which
+// the C++ formatter leaves as JavaScript.
 // The canvas's place on the page in CSS pixels, for mouse positions.
-EM_JS(void, web_canvas_rect, (int* rect), {
-    const r = Module.canvas.getBoundingClientRect();
-    HEAP32[(rect >> 2) + 0] = Math.round(r.left);
-    HEAP32[(rect >> 2) + 1] = Math.round(r.top);
-    HEAP32[(rect >> 2) + 2] = Math.round(r.width);
-    HEAP32[(rect >> 2) + 3] = Math.round(r.height);
-});
-
-EM_JS(int, web_canvas_open, (int width, int height), {
-    const canvas = Module.canvas;
-    canvas.width = width;
-    canvas.height = height;
-    Module.veldraneContext = canvas.getContext("2d", {alpha : false});
-    Module.veldraneImage = null;
-    return Module.veldraneContext ? 1 : 0;
-});
-
-// The picture's bytes stay in the program's memory; the image over them is
-// made again only when that memory has moved (it grows).
-EM_JS(void, web_canvas_show, (const uint8_t* rgba, int width, int height), {
-    let image = Module.veldraneImage;
-    if (!image || image.data.buffer != = HEAPU8.buffer) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-        Module.veldraneImage = image;
-    }
-    Module.veldraneContext.putImageData(image, 0, 0);
-});
-
-// Waits for the browser's next animation frame: the frame shown is then on
-// screen, and the program runs at the display's refresh rate. A hidden page
-// gets no animation frames; the timer keeps the run going there.
-EM_ASYNC_JS(void, web_wait_frame, (), {
-    await new Promise(resolve = > {
-        const timer = setTimeout(resolve, 100);
-        requestAnimationFrame(() = > {
-            clearTimeout(timer);
-            resolve();
-        });
-    });
-});
+EM_JS(void, web_canvas_rect, (int* rect), { Module.veldraneCanvasRect(rect); });
+EM_JS(int, web_canvas_open, (int width, int height), { return Module.veldraneCanvasOpen(width, height); });
+// Rows first_row.. of the picture to the canvas; the rest of it stays as it is.
+EM_JS(void, web_canvas_put, (const uint8_t* rgba, int width, int height, int first_row, int rows),
+      { Module.veldraneCanvasPut(rgba, width, height, first_row, rows); });
+// One present done, whether or not it put anything (for the page's checks).
+EM_JS(void, web_presented, (), { Module.veldranePresented(); });
+// How long the start-up work took, for the page's checks.
+EM_JS(void, web_work_took, (double ms), { Module.veldraneSetupMs = Math.round(ms); });
 
 EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
 
@@ -126,19 +122,27 @@ int virtual_key_of(const char* code) {
     return 0;
 }
 
+// Full screen: Escape is the browser's, which leaves full screen with it;
+// the program sees Escape only while the page is not full screen.
+EM_JS(int, web_full_screen, (), { return document.fullscreenElement ? 1 : 0; });
+
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) web_gesture();
     const int key = virtual_key_of(e->code);
+    if (key == VK_ESCAPE && type == EMSCRIPTEN_EVENT_KEYDOWN && web_full_screen()) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) web_gesture();
     if (key == 0) return EM_FALSE;  // not the program's: the page keeps it
     if (!e->repeat) enqueue({type == EMSCRIPTEN_EVENT_KEYDOWN ? EventKind::key_down : EventKind::key_up, key, 0, 0});
     return EM_TRUE;  // the browser does nothing of its own with the program's keys
 }
 
-void picture_position(const EmscriptenMouseEvent& e, int& x, int& y) {
+void picture_position(int client_x, int client_y, int& x, int& y) {
     int r[4];
     web_canvas_rect(r);
-    window_to_picture({r[0], r[1], r[2], r[3]}, display.width, display.height, static_cast<int>(e.clientX),
-                      static_cast<int>(e.clientY), x, y);
+    window_to_picture({r[0], r[1], r[2], r[3]}, display.width, display.height, client_x, client_y, x, y);
+}
+
+void picture_position(const EmscriptenMouseEvent& e, int& x, int& y) {
+    picture_position(static_cast<int>(e.clientX), static_cast<int>(e.clientY), x, y);
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -168,6 +172,95 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
     return EM_TRUE;  // the page itself does not scroll
 }
 
+// The touch of the finger being followed, or null.
+const EmscriptenTouchPoint* followed(const EmscriptenTouchEvent& e) {
+    for (int i = 0; i < e.numTouches; ++i)
+        if (e.touches[i].identifier == display.touch.id) return &e.touches[i];
+    return nullptr;
+}
+
+// The scroll bar's column and rows, a little wider than drawn for a finger.
+bool on_scroll_bar(int x, int y) { return x > 765 && y > 195 && y < 566; }
+
+void touch_down(const EmscriptenTouchEvent& e) {
+    Touch& t = display.touch;
+    if (t.mode != TouchMode::none) {  // another finger: the touch does nothing
+        if (t.mode == TouchMode::drag) enqueue({EventKind::button_up, 0, t.x, t.y});
+        t.mode = TouchMode::ignored;
+        return;
+    }
+    const EmscriptenTouchPoint* p = nullptr;
+    for (int i = 0; i < e.numTouches && !p; ++i)
+        if (e.touches[i].isChanged) p = &e.touches[i];
+    if (!p) return;
+    t.id = static_cast<int>(p->identifier);
+    t.start_ms = emscripten_get_now();
+    picture_position(static_cast<int>(p->clientX), static_cast<int>(p->clientY), t.x, t.y);
+    t.start_x = t.x;
+    t.start_y = t.counted_y = t.y;
+    t.mode = TouchMode::undecided;
+    if (e.numTouches > 1) t.mode = TouchMode::ignored;
+    else if (on_scroll_bar(t.x, t.y)) {
+        t.mode = TouchMode::drag;
+        enqueue({EventKind::button_down, 0, t.x, t.y});
+    }
+}
+
+void touch_move(const EmscriptenTouchEvent& e) {
+    Touch& t = display.touch;
+    const EmscriptenTouchPoint* p = followed(e);
+    if (!p || t.mode == TouchMode::none || t.mode == TouchMode::ignored) return;
+    picture_position(static_cast<int>(p->clientX), static_cast<int>(p->clientY), t.x, t.y);
+    if (t.mode == TouchMode::drag) {
+        enqueue({EventKind::move, 0, t.x, t.y});
+        return;
+    }
+    const int moved_x = t.x - t.start_x, moved_y = t.y - t.start_y;
+    if (t.mode == TouchMode::undecided && (std::abs(moved_x) > TOUCH_TRAVEL || std::abs(moved_y) > TOUCH_TRAVEL))
+        t.mode = std::abs(moved_y) >= std::abs(moved_x) ? TouchMode::scroll : TouchMode::sideways;
+    // The finger moving down shows earlier lines: a step away from the user.
+    while (t.mode == TouchMode::scroll && std::abs(t.y - t.counted_y) >= TOUCH_WHEEL_STEP) {
+        const int step = t.y > t.counted_y ? 1 : -1;
+        t.counted_y += step * TOUCH_WHEEL_STEP;
+        enqueue({EventKind::wheel, step, 0, 0});
+    }
+}
+
+void touch_up(const EmscriptenTouchEvent& e, bool cancelled) {
+    Touch& t = display.touch;
+    const EmscriptenTouchPoint* p = followed(e);
+    if (t.mode == TouchMode::none) return;
+    if (p && p->isChanged) {
+        picture_position(static_cast<int>(p->clientX), static_cast<int>(p->clientY), t.x, t.y);
+        const bool quick = emscripten_get_now() - t.start_ms < LONG_PRESS_MS;
+        if (t.mode == TouchMode::drag) enqueue({EventKind::button_up, 0, t.x, t.y});
+        if (t.mode == TouchMode::undecided && quick && !cancelled) {
+            enqueue({EventKind::move, 0, t.x, t.y});
+            enqueue({EventKind::button_down, 0, t.x, t.y});
+            enqueue({EventKind::button_up, 0, t.x, t.y});
+        }
+        // A swipe to the left brings the next tune, as a page is turned.
+        const int moved_x = t.x - t.start_x;
+        if (t.mode == TouchMode::sideways && !cancelled && std::abs(moved_x) >= TOUCH_SWIPE)
+            enqueue({EventKind::tune_step, moved_x < 0 ? 1 : -1, 0, 0});
+    }
+    // The touch ends when its finger or the last finger lifts.
+    int down = 0;
+    for (int i = 0; i < e.numTouches; ++i)
+        if (!e.touches[i].isChanged) ++down;
+    if ((p && p->isChanged && t.mode != TouchMode::ignored) || down == 0) t.mode = TouchMode::none;
+}
+
+// The browser's own scrolling, zooming and mouse emulation stay off over the
+// picture: the handlers take every touch.
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) touch_down(*e);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) touch_move(*e);
+    else touch_up(*e, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) web_gesture();  // a lifted finger may start the sound
+    return EM_TRUE;
+}
+
 // Keys and the button let go while the page had no focus send no event.
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
     enqueue({EventKind::release_all, 0, 0, 0});
@@ -175,7 +268,9 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 // The whole page is the program's window, as the desktop's is: a click beside
-// the picture counts, at the nearest picture pixel.
+// the picture counts, at the nearest picture pixel. Touch listens on the
+// stage, not the window: browsers make a window's touch listeners passive,
+// and those could not keep the browser's own gestures off.
 void listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
@@ -185,11 +280,22 @@ void listen() {
     emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_wheel_callback(window, nullptr, EM_TRUE, on_wheel);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on_blur);
+    emscripten_set_touchstart_callback("#stage", nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchmove_callback("#stage", nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchend_callback("#stage", nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchcancel_callback("#stage", nullptr, EM_TRUE, on_touch);
 }
 
 void move_mouse(const InputEvent& e) {
     display.mouse_x = e.x;
     display.mouse_y = e.y;
+}
+
+// The F key of the tune after (+1) or before (-1) the one that plays, 12 wrapping to 1.
+int tune_key(int step) {
+    const int tune = display.intro_tune ? display.intro_tune() : 0;
+    if (tune < 1 || tune > 12) return 0;
+    return VK_F1 + (tune - 1 + step + 12) % 12;
 }
 
 void apply(const InputEvent& e) {
@@ -206,6 +312,12 @@ void apply(const InputEvent& e) {
         break;
     case EventKind::move: move_mouse(e); break;
     case EventKind::wheel: display.wheel += e.value; break;
+    case EventKind::tune_step:
+        if (const int key = tune_key(e.value)) {
+            switch_down(display.keys[key]);  // down and up in one batch: seen as one press
+            switch_up(display.keys[key]);
+        }
+        break;
     case EventKind::release_all:
         for (Switch& key : display.keys) switch_up(key);
         switch_up(display.left_button);
@@ -244,19 +356,37 @@ void web_handle_events() {
     if (display.open) pump_events();
 }
 
-void web_pause_ms(int ms) {
-    web_audio_pump();
-    emscripten_sleep(static_cast<unsigned>(ms));
-}
-
 // A page has no signals: the run ends only through its own keys and buttons.
 bool platform_termination_requested() { return false; }
 
 void platform_hide_pointer() { web_hide_pointer(); }
 
-// One thread: start-up work runs at once.
-void platform_begin_work(void (*work)(void*), void* arg) { work(arg); }
-void platform_finish_work() {}
+// One thread: start-up work waits for a pause of the loop after a frame is
+// shown (web_run_start_up_work), or until the program needs it done, so that
+// it holds up neither the first frame nor the flashes.
+namespace {
+void (*pending_work)(void*) = nullptr;
+void* pending_arg = nullptr;
+}  // namespace
+
+void platform_begin_work(void (*work)(void*), void* arg) {
+    platform_finish_work();
+    pending_work = work;
+    pending_arg = arg;
+}
+
+void platform_finish_work() { web_run_start_up_work(); }
+
+void web_run_start_up_work() {
+    void (*work)(void*) = pending_work;
+    pending_work = nullptr;
+    if (!work) return;
+    const double start = emscripten_get_now();
+    work(pending_arg);
+    web_work_took(emscripten_get_now() - start);
+}
+
+void web_set_intro_tune(int (*current_tune)()) { display.intro_tune = current_tune; }
 
 // No modal boxes in a page: the message is a line under the picture.
 void platform_message_box(const char* caption, const char* text) { web_show_message(caption, text); }
@@ -274,16 +404,23 @@ int display_open(const char*, int width, int height) {
     return 1;
 }
 
-// The canvas takes the whole picture each frame from rgba, which still holds
-// the kept rows as they were converted.
+// Only the rows that changed are converted and put to the canvas, a
+// rectangle per run of them, and nothing when none did: rgba and the canvas
+// still hold the kept rows as they were.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     if (!display.open) return 0;
     const int w = display.width;
-    for (int y = 0; y < display.height; ++y)
-        if (!kept_rows || !kept_rows[y]) convert_rgba(pixels + y * w, display.rgba + 4 * y * w, w);
-    web_canvas_show(display.rgba, display.width, display.height);
-    web_audio_pump();
-    web_wait_frame();
+    for (int y = 0; y < display.height;) {
+        if (kept_rows && kept_rows[y]) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        for (; y < display.height && !(kept_rows && kept_rows[y]); ++y)
+            convert_rgba(pixels + y * w, display.rgba + 4 * y * w, w);
+        web_canvas_put(display.rgba, w, display.height, first, y - first);
+    }
+    web_presented();
     return 1;
 }
 

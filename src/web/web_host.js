@@ -135,20 +135,26 @@ Module.veldraneAudio = (() => {
   };
 })();
 
+// Without keyboard lock the browser keeps Escape in full screen and leaves
+// full screen with it; the host then keeps that Escape from the program.
 Module.veldraneGesture = () => {
   const stage = document.getElementById("stage");
-  if (!document.fullscreenElement && stage.requestFullscreen) {
-    // In full screen the page may keep Escape for itself (holding it leaves).
-    stage.requestFullscreen()
-        .then(() => navigator.keyboard && navigator.keyboard.lock())
-        .catch(() => {});
-  }
+  if (!document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   const hint = document.getElementById("hint");
   Module.veldraneAudio.start(() => { hint.hidden = true; }, () => {
     hint.textContent = "this browser plays no sound here";
     hint.hidden = false;
   });
 };
+
+// A touch screen has no F keys and its tap is the left button, which ends the intro.
+if (matchMedia("(pointer: coarse)").matches)
+  document.getElementById("hint").textContent = "swipe sideways for sound and another tune; a tap opens the issue";
+
+// Served, the page keeps its files for offline reading (sw.js); opened from
+// disk it needs nothing kept.
+if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+  navigator.serviceWorker.register("sw.js").catch(() => {});
 
 Module.veldraneMessage = (text) => {
   const line = document.getElementById("message");
@@ -165,3 +171,39 @@ Module.onExit = (status) => {
 };
 
 Module.onAbort = () => Module.onExit(-1);
+
+// The canvas, for the host's calls (web_host.cpp).
+Module.veldraneCanvasRect = (rect) => {
+  const r = Module.canvas.getBoundingClientRect();
+  HEAP32[(rect >> 2) + 0] = Math.round(r.left);
+  HEAP32[(rect >> 2) + 1] = Math.round(r.top);
+  HEAP32[(rect >> 2) + 2] = Math.round(r.width);
+  HEAP32[(rect >> 2) + 3] = Math.round(r.height);
+};
+
+Module.veldraneCanvasOpen = (width, height) => {
+  const canvas = Module.canvas;
+  canvas.width = width;
+  canvas.height = height;
+  Module.veldraneContext = canvas.getContext("2d", {alpha: false});
+  Module.veldraneImage = null;
+  return Module.veldraneContext ? 1 : 0;
+};
+
+// Rows first_row.. of the picture. Its bytes stay in the program's memory;
+// the image over them is made again only when that memory has moved (it grows).
+Module.veldraneCanvasPut = (rgba, width, height, first_row, rows) => {
+  let image = Module.veldraneImage;
+  if (!image || image.data.buffer !== HEAPU8.buffer) {
+    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    Module.veldraneImage = image;
+  }
+  Module.veldraneContext.putImageData(image, 0, 0, 0, first_row, width, rows);
+};
+
+// Each present, counted, with the times of the first thousand (for the page's checks).
+Module.veldranePresents = 0;
+Module.veldranePresentTimes = [];
+Module.veldranePresented = () => {
+  if (++Module.veldranePresents <= 1000) Module.veldranePresentTimes.push(performance.now());
+};

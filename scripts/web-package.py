@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Completes the page that the web build made in PAGE_DIR (index.html,
+index.js, index.wasm): its icons, its web app manifest, its service worker
+and the one-file page.
+
+    web-package.py PAGE_DIR ICON_DIR
+
+  icon-192.png, icon-512.png  the program's icon, as make_icon drew it into
+                              ICON_DIR (the same files the desktop installs)
+  veldrane.webmanifest        installable, full screen, landscape
+  sw.js                       keeps the page's files for offline reading; each
+                              file is kept under its content's hash, so a new
+                              build replaces exactly the files that changed
+  veldrane.html               the whole page in one file (the WebAssembly
+                              inlined), for opening straight from disk
+
+The CMake build runs it after every link of the page."""
+import base64
+import hashlib
+import json
+import os
+import sys
+
+
+MANIFEST = {
+    "name": "VELDRANE issue 41",
+    "short_name": "VELDRANE",
+    "description": "The games-release charts and articles of VELDRANE, issue 41",
+    "start_url": "./index.html",
+    "scope": "./",
+    "display": "fullscreen",
+    "orientation": "landscape",
+    "background_color": "#000000",
+    "theme_color": "#000000",
+    "icons": [{"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+              {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"}],
+}
+
+# The service worker. FILES: each file of the page by its content's hash.
+# Installing copies what an older build already kept under the same hash and
+# fetches the rest; activating drops every other build's cache. Requests for
+# the page's files are answered from the cache, everything else from the net.
+SERVICE_WORKER = """// The page's files for offline reading, written by scripts/web-package.py.
+const FILES = %(files)s;
+const CACHE = "veldrane-%(version)s";
+const keyOf = (name) => name + "?sha256=" + FILES[name];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    for (const name of Object.keys(FILES)) {
+      const kept = await caches.match(keyOf(name));
+      await cache.put(keyOf(name), kept || await fetch(name, {cache: "reload"}));
+    }
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
+
+self.addEventListener("fetch", (event) => {
+  const url = new URL(event.request.url);
+  if (event.request.method !== "GET" || url.origin !== location.origin) return;
+  const scope = new URL(self.registration.scope);
+  let name = url.pathname.slice(scope.pathname.length);
+  if (name === "") name = "index.html";
+  if (!(name in FILES)) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    return (await cache.match(keyOf(name))) || fetch(event.request);
+  })());
+});
+"""
+
+
+def one_file_page(page_dir):
+    """index.html with index.js and index.wasm inside it, and the icon as data."""
+    with open(os.path.join(page_dir, "index.html")) as f:
+        html = f.read()
+    with open(os.path.join(page_dir, "index.js")) as f:
+        script = f.read()
+    with open(os.path.join(page_dir, "index.wasm"), "rb") as f:
+        wasm = base64.b64encode(f.read()).decode()
+    with open(os.path.join(page_dir, "icon-192.png"), "rb") as f:
+        icon_data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+    # Inside a script element the text may not close it or open a comment.
+    script = script.replace("</script", "<\\/script").replace("<!--", "<\\!--")
+    loader = ("<script>Module.wasmBinary = Uint8Array.from(atob(\"" + wasm +
+              "\"), (c) => c.charCodeAt(0));</script>\n<script>" + script + "</script>")
+    replacements = [('<script src="index.js"></script>', loader),
+                    ('href="icon-192.png"', 'href="' + icon_data + '"'),
+                    ('<link rel="manifest" href="veldrane.webmanifest">\n', "")]
+    for old, new in replacements:
+        if old not in html:
+            sys.exit(f"web-package: index.html has no {old!r}")
+        html = html.replace(old, new)
+    return html
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    page_dir, icon_dir = sys.argv[1], sys.argv[2]
+
+    def write(name, data):
+        with open(os.path.join(page_dir, name), "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+
+    for size in (192, 512):
+        with open(os.path.join(icon_dir, f"{size}x{size}", "apps", "veldrane.png"), "rb") as f:
+            write(f"icon-{size}.png", f.read())
+    write("veldrane.webmanifest", json.dumps(MANIFEST, indent=2) + "\n")
+    files = {}
+    for name in ("index.html", "index.js", "index.wasm", "icon-192.png", "icon-512.png", "veldrane.webmanifest"):
+        with open(os.path.join(page_dir, name), "rb") as f:
+            files[name] = hashlib.sha256(f.read()).hexdigest()[:16]
+    version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+    write("sw.js", SERVICE_WORKER % {"files": json.dumps(files, indent=2), "version": version})
+    write("veldrane.html", one_file_page(page_dir))
+
+
+if __name__ == "__main__":
+    main()
