@@ -646,7 +646,7 @@ def check_offline(page_dir, shots):
         with open(os.path.join(served, "index.html"), "w") as f:
             f.write(html.replace("<title>", "<!-- a new build -->\n<title>", 1))
         package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-package.py")
-        subprocess.run([sys.executable, package, served], check=True)
+        subprocess.run([sys.executable, package, served, os.path.join(page_dir, "icons")], check=True)
         with open(os.path.join(served, "sw.js")) as f:
             version = f.read().split('const CACHE = "', 1)[1].split('"', 1)[0]
         browser.send("Page.reload", {})
