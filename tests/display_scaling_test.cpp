@@ -144,7 +144,7 @@ TEST(EvenScaling, PictureIsThePlainComputationAtEverySizeAndFormat) {
     std::mt19937 random(25);
     for (const Case& c : cases) {
         std::vector<uint32_t> source(static_cast<std::size_t>(c.source_w) * static_cast<std::size_t>(c.source_h));
-        for (uint32_t& p : source) p = static_cast<uint32_t>(random());
+        for (uint32_t& p : source) p = static_cast<uint32_t>(random()) & 0xFFFFFFu;  // a frame's top byte is 0
         PictureScaler scaler;
         prepare_scaler(scaler, c.source_w, c.source_h, c.w, c.h);
         for (RowConverter convert : {convert_copy32, convert_rgb565}) {
