@@ -35,6 +35,8 @@ void BM_ConvertFrame(benchmark::State& state) {
 BENCHMARK(BM_ConvertFrame)->DenseRange(0, 7)->ArgName("table_row");
 
 // Arguments: the picture's width on screen, and 1 for a 16-bit (5-6-5) target.
+// Every row is written each time (nothing is compared); output_copies is the
+// time in plain copies of the picture written.
 void BM_EvenPicture(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = w * 3 / 4;
@@ -44,10 +46,13 @@ void BM_EvenPicture(benchmark::State& state) {
     prepare_scaler(scaler, SCREEN_WIDTH, SCREEN_HEIGHT, w, h);
     const int pitch = w * converter_bytes_per_pixel(convert);
     std::vector<uint8_t> target(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h));
-    run_in_copies(state, [&] {
-        scale_picture(scaler, fb->pixels, target.data(), pitch, convert);
-        benchmark::DoNotOptimize(target.data());
-    });
+    run_in_copies(
+        state,
+        [&] {
+            scale_picture(scaler, fb->pixels, target.data(), pitch, convert);
+            benchmark::DoNotOptimize(target.data());
+        },
+        target.size());
 }
 BENCHMARK(BM_EvenPicture)->Args({1440, 0})->Args({1600, 0})->Args({1440, 1})->ArgNames({"width", "rgb565"});
 

@@ -5,6 +5,9 @@
 #             1920 x 1080 enlarged to 1440 x 1080 by plain nearest neighbour)
 #   renderer  the same frame through SDL's software renderer and a texture
 #   intro / reader   the real program in each phase, SID or XM playing
+#   scaler    the program's even scaling of one frame to its place at that
+#             size (800 x 600 at 1440 x 1080: 1.8 x, edges blended), from the
+#             benchmark, in plain copies of the picture it writes
 # CPU is the user and system time of the whole process over a window of
 # SECONDS, as a percentage of one core; the main thread's part (drawing and
 # presenting) is shown beside it, the rest being the players and SDL's audio
@@ -55,7 +58,7 @@ echo "CPU in % of one core over ${seconds} s windows (main thread in brackets)"
 for size in 800x600 1920x1080; do
   start_xvfb "$size"
 
-  "$floor" & p=$!; sleep 2; set -- $(measure $p); floor_cpu=$1; stop $p
+  "$floor" & p=$!; sleep 2; set -- $(measure $p); floor_cpu=$1; floor_main=$2; stop $p
   "$floor" renderer & p=$!; sleep 2; set -- $(measure $p); renderer_cpu=$1; stop $p
 
   "$program" & p=$!
@@ -69,8 +72,19 @@ for size in 800x600 1920x1080; do
   stop $p
 
   ratio() { awk -v a="$1" -v b="$floor_cpu" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-  echo "$size floor $floor_cpu  renderer $renderer_cpu ($(ratio "$renderer_cpu") x floor)"
-  echo "$size intro $intro_cpu [$intro_main] ($(ratio "$intro_cpu") x floor)"
+  echo "$size floor $floor_cpu [$floor_main]  renderer $renderer_cpu ($(ratio "$renderer_cpu") x floor)"
+  echo "$size intro $intro_cpu [$intro_main] ($(ratio "$intro_cpu") x floor, main thread $(ratio "$intro_main") x floor)"
   echo "$size reader $reader_cpu [$reader_main] ($(ratio "$reader_cpu") x floor), ${rss} MB resident, $threads threads"
   stop_xvfb
 done
+
+# The scaler alone at 1440 x 1080 beside a plain copy of its output (1 is as
+# fast as writing the picture at all) and of an 800 x 600 frame.
+bench=$build/bench/veldrane_bench
+if [ -x "$bench" ]; then
+  "$bench" --benchmark_filter='BM_EvenPicture/width:1440/rgb565:0' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {
+      for (i = 1; i <= NF; ++i) if ($i ~ /_copies=/) { split($i, kv, "="); c[kv[1]] = kv[2] }
+      printf "1920x1080 scaler %.2f ms a frame, %.2f x a copy of its output, %.1f x a frame copy\n",
+        $2 / 1e6, c["output_copies"], c["frame_copies"] }'
+fi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "display/even_scaling.h"
@@ -99,6 +100,73 @@ TEST(EvenScaling, PictureIsMixedPerChannelAndConvertedToEveryFormat) {
         for (int y = 0; y < 9; ++y)
             convert(&picture[static_cast<std::size_t>(y * 9)], &expected[static_cast<std::size_t>(y * 9 * bytes)], 9);
         EXPECT_EQ(direct, expected) << bytes << " bytes";
+    }
+}
+
+// The picture computed the plain way, pixel by pixel: across from the
+// column taps, then down from the row taps, each byte (the top one too)
+// weight/256 of the first and the rest of the second, rounded down.
+std::vector<uint32_t> reference_picture(const std::vector<uint32_t>& source, int source_w, int source_h, int w, int h) {
+    const auto columns = taps(source_w, w), rows = taps(source_h, h);
+    const auto mix = [](uint32_t a, uint32_t b, uint32_t weight) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((a >> shift & 255) * weight + (b >> shift & 255) * (256 - weight)) >> 8 << shift;
+        return out;
+    };
+    const auto across = [&](int r, int X) {
+        const ScaleTap& t = columns[static_cast<std::size_t>(X)];
+        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(source_w);
+        return mix(source[at + t.first], source[at + t.second], t.weight);
+    };
+    std::vector<uint32_t> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int Y = 0; Y < h; ++Y) {
+        const ScaleTap& t = rows[static_cast<std::size_t>(Y)];
+        for (int X = 0; X < w; ++X)
+            picture[static_cast<std::size_t>(Y * w + X)] = mix(across(t.first, X), across(t.second, X), t.weight);
+    }
+    return picture;
+}
+
+TEST(EvenScaling, PictureIsThePlainComputationAtEverySizeAndFormat) {
+    struct Case {
+        int source_w, source_h, w, h;
+    };
+    const Case cases[] = {
+        {800, 600, 1440, 1080},  // 1.8 x, 1920 x 1080 full screen
+        {800, 600, 1280, 960},   // 1.6 x
+        {800, 600, 1600, 1200},  // 2 x
+        {800, 600, 800, 600},    // 1 x
+        {13, 7, 29, 16},         // odd sizes, a width that is no multiple of four
+        {7, 5, 10, 9},           // different factors across and down
+        {1, 3, 3, 7},            // one pixel across
+    };
+    std::mt19937 random(25);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> source(static_cast<std::size_t>(c.source_w) * static_cast<std::size_t>(c.source_h));
+        for (uint32_t& p : source) p = static_cast<uint32_t>(random()) & 0xFFFFFFu;  // a frame's top byte is 0
+        PictureScaler scaler;
+        prepare_scaler(scaler, c.source_w, c.source_h, c.w, c.h);
+        for (RowConverter convert : {convert_copy32, convert_rgb565}) {
+            // A pitch with room to spare, which must stay untouched.
+            const int bytes = converter_bytes_per_pixel(convert), pitch = c.w * bytes + 12;
+            std::vector<uint8_t> target(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.h), 0xA5);
+            std::vector<uint8_t> expected = target;
+            // Two frames, the second with a few rows changed, written over the first.
+            for (int frame = 0; frame < 2; ++frame) {
+                if (frame == 1)
+                    for (int r = 0; r < c.source_h; r += 3)
+                        source[static_cast<std::size_t>(r * c.source_w)] ^= 0x808080;
+                mark_changed_rows(scaler, source.data(), frame == 0);
+                scale_picture(scaler, source.data(), target.data(), pitch, convert);
+                const auto picture = reference_picture(source, c.source_w, c.source_h, c.w, c.h);
+                for (int Y = 0; Y < c.h; ++Y)
+                    convert(&picture[static_cast<std::size_t>(Y * c.w)], &expected[static_cast<std::size_t>(Y * pitch)],
+                            c.w);
+                EXPECT_TRUE(target == expected) << c.source_w << " x " << c.source_h << " to " << c.w << " x " << c.h
+                                                << ", " << bytes << " bytes, frame " << frame;
+            }
+        }
     }
 }
 

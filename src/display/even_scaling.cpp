@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void scale_taps(int source, int screen, ScaleTap* taps) {
     // In units of 1/screen of a source pixel, screen pixel X covers
     // [X * source, (X + 1) * source) and source pixel s is
@@ -47,6 +51,18 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
         std::fill_n(&s.edge_rests[4 * std::size_t{t.first}], 4, static_cast<uint8_t>(256 - t.weight));
     }
     s.edges.assign(edges, 0);
+    s.pair.clear();
+    s.pair_weights.clear();
+    s.pair_rests.clear();
+    if (source_w >= 2) {  // a pair needs two pixels; one pixel across is copied
+        for (const ScaleTap& t : s.columns) {
+            const int at = std::min<int>(t.first, source_w - 2);
+            const auto weight = static_cast<uint16_t>(t.weight == 256 ? (at == t.first ? 256 : 0) : t.weight);
+            s.pair.push_back(static_cast<uint32_t>(at));
+            s.pair_weights.insert(s.pair_weights.end(), 2, weight);
+            s.pair_rests.insert(s.pair_rests.end(), 2, static_cast<uint16_t>(256 - weight));
+        }
+    }
     s.home.assign(static_cast<std::size_t>(source_h), -1);
     for (int Y = h - 1; Y >= 0; --Y) {
         const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
@@ -114,13 +130,63 @@ int changed_spans(const PictureScaler& s, RowSpan* spans, int most) {
 
 namespace {
 
-// weight/256 of a and the rest of b, red and blue in one word, green in another.
+#if defined(__SSE2__)
+
+// weight/256 of a and the rest of b, byte by byte (the top byte as well).
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
-    const uint32_t rest = 256 - weight;
-    const uint32_t rb = ((a & 0xFF00FFu) * weight + (b & 0xFF00FFu) * rest) >> 8 & 0xFF00FFu;
-    const uint32_t g = ((a & 0x00FF00u) * weight + (b & 0x00FF00u) * rest) >> 8 & 0x00FF00u;
-    return rb | g;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((a >> shift & 0xFFu) * weight + (b >> shift & 0xFFu) * (256 - weight)) >> 8 << shift;
+    return out;
 }
+
+// The same mix of four pixels, with each pixel's weights in both of its
+// 16-bit halves: blue and red in the low bytes of the halves, green and the
+// top byte in the high ones, so no byte is unpacked. A sum is at most
+// 255 * 256 and fits 16 bits.
+inline __m128i mix4(__m128i a, __m128i b, __m128i weight, __m128i rest) {
+    const __m128i low = _mm_set1_epi32(0x00FF00FF);
+    const __m128i rb =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(a, low), weight), _mm_mullo_epi16(_mm_and_si128(b, low), rest));
+    const __m128i ga =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(a, 8), weight), _mm_mullo_epi16(_mm_srli_epi16(b, 8), rest));
+    return _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_andnot_si128(low, ga));
+}
+
+inline __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, int count) {
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(256 - weight));
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mix4(load(a + i), load(b + i), wa, wb));
+    for (; i < count; ++i) out[i] = mix(a[i], b[i], weight);
+}
+
+// Four columns at a time: each column's two neighbours in one 8-byte load,
+// the four firsts and the four seconds gathered by two shuffles.
+void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
+    const int blocks = s.pair.empty() ? 0 : s.w & ~3;
+    const uint32_t* pair = s.pair.data();
+    const uint16_t* weight = s.pair_weights.data();
+    const uint16_t* rest = s.pair_rests.data();
+    for (int X = 0; X < blocks; X += 4) {
+        const auto at = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + pair[X + k])); };
+        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(at(0), at(1)));
+        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(at(2), at(3)));
+        const __m128i firsts = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i seconds = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
+                         mix4(firsts, seconds, load(weight + 2 * X), load(rest + 2 * X)));
+    }
+    for (int X = blocks; X < s.w; ++X) {
+        const ScaleTap& t = s.columns[static_cast<std::size_t>(X)];
+        out[X] = mix(row[t.first], row[t.second], t.weight);
+    }
+}
+
+#else
 
 // The same mix over two whole rows, byte by byte (the top byte stays 0),
 // which the compiler turns into wide operations.
@@ -151,6 +217,8 @@ void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
     }
     for (const ScaleTap& t : s.blended) out[t.second] = s.edges[t.first];
 }
+
+#endif
 
 // Source row r scaled across: at its home in `destination` (the picture's
 // top-left, 32-bit, pitch bytes a row) when that is given and to be written

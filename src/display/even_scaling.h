@@ -34,6 +34,12 @@ struct PictureScaler {
     // over it, all edges of a row at once.
     std::vector<uint8_t> edge_weights, edge_rests;  // per byte of an edge: weight of pixel e, of e + 1
     std::vector<uint32_t> edges;                    // source_w - 1
+    // The same columns for the SSE2 path, four at a time, each as the two
+    // neighbours `pair[X]`, `pair[X] + 1` it mixes (a whole column takes one
+    // of them whole) and, per 16 bits of each of the four pixels, the weight
+    // of the first and of the second.
+    std::vector<uint32_t> pair;
+    std::vector<uint16_t> pair_weights, pair_rests;  // 2 per column
     // A source row scaled across is made once a frame, where a screen row
     // shows it whole if the destination has the Framebuffer's format (its
     // "home"), otherwise in one of two lines; `scaled` says where it is.
