@@ -129,7 +129,7 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
     EXPECT_EQ(shown(page.errors)[0],
               "many.txt:4999:1: the page runs past 4999 lines, the most the issue's tables hold");
     const fs::path big = fs::path(sources.world) / "releases.txt";
-    fs::resize_file(big, max_input_bytes + 1);
+    fs::resize_file(big, MAX_INPUT_BYTES + 1);
     World w;
     errors.clear();
     EXPECT_FALSE(load_world(sources.world, w, errors));

@@ -10,7 +10,7 @@
 #include "page_markup.h"
 
 // Line count n (index of the "<END>" line) of each slot 1..20, as this issue has them.
-extern const std::array<int, 21> slot_line_counts;
+extern const std::array<int, 21> SLOT_LINE_COUNTS;
 
 // The music credits in code page 437 bytes, keys as in assets/music/credits.txt.
 struct CreditsBytes {

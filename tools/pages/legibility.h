@@ -12,7 +12,7 @@
 // and art that a band may cross.
 #include <string>
 
-constexpr double min_band_contrast = 3.0;
+constexpr double MIN_BAND_CONTRAST = 3.0;
 
 // The ink of colour number 1..31 as 0x00RRGGBB, as the reader font draws it.
 unsigned ink_colour(int colour_number);

@@ -85,8 +85,8 @@ int release_points(const Rules& rules, const Release& r);
 
 // The largest input file and the longest line of a data file the tool reads;
 // anything bigger is refused before it is parsed.
-constexpr std::size_t max_input_bytes = 4 << 20;
-constexpr std::size_t max_data_line = 1000;
+constexpr std::size_t MAX_INPUT_BYTES = 4 << 20;
+constexpr std::size_t MAX_DATA_LINE = 1000;
 
 // One data line of a file without blank and '#' comment lines.
 struct DataLine {
@@ -95,9 +95,9 @@ struct DataLine {
 };
 
 // Reads path whole; false with an error (file:1:1) when it cannot be read or is
-// larger than max_input_bytes.
+// larger than MAX_INPUT_BYTES.
 bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors);
-// The data lines of a file, refusing lines longer than max_data_line.
+// The data lines of a file, refusing lines longer than MAX_DATA_LINE.
 bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::vector<Diagnostic>& errors);
 
 // A "key = value" file ('#' comment lines); used for issue.txt, credits.txt and
