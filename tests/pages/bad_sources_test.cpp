@@ -11,6 +11,7 @@
 
 #include "issue_build.h"
 
+namespace pages {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,3 +140,5 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
 }
 
 }  // namespace
+
+}  // namespace pages

@@ -13,6 +13,7 @@
 
 #include "issue_build.h"
 
+namespace pages {
 namespace {
 
 IssueSources real_sources(const std::string& pages) {
@@ -335,3 +336,5 @@ TEST(Issue, APageOfTheWrongLengthStopsTheWholeIssue) {
 }
 
 }  // namespace
+
+}  // namespace pages

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+namespace pages {
 namespace {
 
 std::string trim(std::string_view s) {
@@ -85,3 +86,5 @@ bool check_claim(const Claim& claim, const VariableLookup& variable, std::string
     if (!holds) error = "the world says " + claim.name + " = " + have;
     return holds;
 }
+
+}  // namespace pages

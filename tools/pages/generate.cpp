@@ -9,6 +9,7 @@
 #include "charts.h"
 #include "claims.h"
 
+namespace pages {
 namespace {
 
 // ---------------------------------------------------------------- line building
@@ -760,3 +761,5 @@ PageContext issue_context(const IssueData& data) {
     };
     return c;
 }
+
+}  // namespace pages

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace pages {
+
 const std::array<int, 21> SLOT_LINE_COUNTS = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
                                               57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
 
@@ -164,3 +166,5 @@ std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated
     s += "    " + cpp_string_literal(c.sid_replay) + ",\n};\n";
     return s;
 }
+
+}  // namespace pages

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+namespace pages {
 namespace {
 
 double channel_light(unsigned c) {
@@ -153,3 +154,5 @@ std::string thin_on_band_message(int line_code) {
     return "thin letters lose their strokes in band " + std::to_string(line_code) + " (" + BAND_NAMES[line_code] +
            "); a band line's letters are heavy (style 1)";
 }
+
+}  // namespace pages

@@ -29,6 +29,8 @@
 #include "text_codes.h"
 #include "tool_io.h"
 
+using namespace pages;
+
 namespace {
 
 int usage() {

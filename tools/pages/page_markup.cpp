@@ -8,6 +8,7 @@
 #include "text_codes.h"
 #include "tool_io.h"
 
+namespace pages {
 namespace {
 
 constexpr int TEXT_COLUMNS = 80;
@@ -419,3 +420,5 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
     page.source_lines.push_back(0);
     return page;
 }
+
+}  // namespace pages

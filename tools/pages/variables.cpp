@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+namespace pages {
+
 // The page variables {$...} and the figures behind them: charts, the yearly
 // lead day by day, superlatives, catch-up dates, the music's measured facts.
 
@@ -514,3 +516,5 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
     }
     return ok;
 }
+
+}  // namespace pages

@@ -9,6 +9,7 @@
 
 #include "tool_io.h"
 
+namespace pages {
 namespace {
 
 std::string trim(const std::string& s) {
@@ -469,3 +470,5 @@ bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& e
     score_releases(world);
     return true;
 }
+
+}  // namespace pages

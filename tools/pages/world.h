@@ -8,6 +8,8 @@
 
 #include "page_markup.h"
 
+namespace pages {
+
 // A date as yyyymmdd, so that dates compare as integers. Written dd-mm-yyyy in files.
 using Date = int;
 bool parse_date(const std::string& text, Date& out);  // "dd-mm-yyyy"
@@ -111,3 +113,5 @@ bool read_key_values(const std::string& path, KeyValues& out, std::vector<Diagno
 // Whole number in lo..hi; false with a message ("'x' is not a whole number",
 // "12 outside 0..9") otherwise.
 bool parse_number(const std::string& text, long lo, long hi, int& out, std::string& why);
+
+}  // namespace pages
