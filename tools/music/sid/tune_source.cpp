@@ -430,7 +430,7 @@ TuneSong parse_song(Context& c, const Block& b) {
     for (std::size_t i = 1; i < h.size(); ++i) {
         const std::string& k = h[i].text;
         if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + tool_io::quoted(k));
-        if (!given.insert(k).second) fail(c, h[i], k + " given twice");
+        if (!given.insert(k).second) fail(c, h[i], tool_io::quoted(k) + " given twice");
         if (i + 1 >= h.size()) fail(c, h[i], k + " needs a value");
         if (k == "speed") {
             s.speed1 = s.speed2 = ranged(c, h[++i], 2, 31);
@@ -447,7 +447,7 @@ TuneSong parse_song(Context& c, const Block& b) {
         const std::string& k = l.words[0].text;
         if (k.size() != 2 || k[0] != 'v' || k[1] < '1' || k[1] > '3') fail(c, l.words[0], "expected v1, v2 or v3");
         int v = k[1] - '1';
-        if (seen[v]) fail(c, l.words[0], k + " given twice");
+        if (seen[v]) fail(c, l.words[0], tool_io::quoted(k) + " given twice");
         seen[v] = true;
         if (v != 0 && !seen[0]) fail(c, l.words[0], "v1 comes first");
         compile_order(c, l, s, v);
@@ -502,7 +502,7 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const std::string& k = w[0].text;
     if (!b.body.empty()) fail(c, b.body[0].words[0], k + " takes no indented lines");
     // A second setting would silently win over the first.
-    if (!c.settings_given.insert(k).second) fail(c, w[0], k + " given twice");
+    if (!c.settings_given.insert(k).second) fail(c, w[0], tool_io::quoted(k) + " given twice");
     if (k == "title" && w.size() == 2) {
         t.credit_key = w[1].text;
         t.title_line = w[1].line;
