@@ -235,12 +235,36 @@ struct FileCheck {
     }
 };
 
+// The keys of issue.txt, each one the pages may show as {$issue.KEY}.
+const char* const ISSUE_KEYS[] = {"number",
+                                  "release_date",
+                                  "year",
+                                  "month_start",
+                                  "month_end",
+                                  "month_name",
+                                  "previous_month_start",
+                                  "previous_month_end",
+                                  "year_start",
+                                  "records_start",
+                                  "first_issue"};
+
 bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/issue.txt";
     KeyValues kv;
     if (!read_key_values(path, kv, errors)) return false;
     world.issue = kv.values;
     FileCheck check{path, errors};
+    // A misspelt key would be no key at all: refused at its line.
+    std::vector<std::pair<int, std::string>> unknown;
+    for (const auto& [key, line] : kv.lines)
+        if (std::find(std::begin(ISSUE_KEYS), std::end(ISSUE_KEYS), key) == std::end(ISSUE_KEYS))
+            unknown.emplace_back(line, key);
+    std::sort(unknown.begin(), unknown.end());
+    for (const auto& [line, key] : unknown) {
+        std::string known;
+        for (const char* k : ISSUE_KEYS) known += (known.empty() ? "" : ", ") + std::string(k);
+        check.bad(line, 1, "unknown key " + tool_io::quoted(key) + " (issue.txt has " + known + ")");
+    }
     auto date = [&](const char* key, Date& out) {
         auto it = kv.values.find(key);
         if (it == kv.values.end()) {
