@@ -2,11 +2,14 @@
 # view of src/ that holds only the folders it may include (symbolic links in
 # the build tree), so an include of a higher floor fails to compile.
 #
-#   veldrane_floor(NAME [FOLDER dir] [SOURCES files...] SEES folders...
+#   veldrane_floor(NAME [FOLDER dir] [SOURCES files...] [SEES folders...]
 #                  [LINKS targets...] [EXCLUDE files...])
 #
 # makes veldrane_NAME from src/FOLDER/*.cpp (FOLDER defaults to NAME) or from
-# the given SOURCES, seeing src/<folder> for each folder in SEES.
+# the given SOURCES. Its own view holds src/FOLDER only; the folders of the
+# floors below come with the libraries it LINKS, whose views are PUBLIC
+# include directories. SEES adds a folder that no link brings (the display
+# host's audio ring fills through src/base's AudioFill and links nothing).
 # veldrane_view(VAR NAME folders...): a folder in the build tree holding links
 # to src/<folder> for each folder given; its path goes to VAR.
 function(veldrane_view var name)
@@ -33,7 +36,7 @@ function(veldrane_floor name)
     list(REMOVE_ITEM sources ${FLOOR_EXCLUDE})
   endif()
 
-  veldrane_view(view ${name} ${FLOOR_SEES})
+  veldrane_view(view ${name} ${FLOOR_FOLDER} ${FLOOR_SEES})
   add_library(veldrane_${name} STATIC ${sources})
   target_include_directories(veldrane_${name} PUBLIC ${view})
   target_compile_options(veldrane_${name} PRIVATE ${VELDRANE_WARNINGS})

@@ -35,7 +35,8 @@ display_checks="focus close-request no-audio-switches escape-held-at-open button
 export LSAN_OPTIONS="suppressions=$here/../tests/faults/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldrane-faults.XXXXXX")
-. "$here/xvfb.sh"
+xvfb_scripts=$here
+. "$xvfb_scripts/xvfb.sh"
 pid=""
 holder=""
 cleanup() {

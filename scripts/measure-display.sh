@@ -48,7 +48,8 @@ measure() {
 
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-. "$root/scripts/xvfb.sh"
+xvfb_scripts=$root/scripts
+. "$xvfb_scripts/xvfb.sh"
 trap stop_xvfb EXIT INT TERM
 
 export SDL_AUDIODRIVER=dummy

@@ -9,7 +9,8 @@ build=${1:-$root/build}
 runs=${2:-7}
 probe=$build/bench/libveldrane_startup_probe.so
 [ -x "$build/veldrane" ] && [ -f "$probe" ] || { echo "build $build first (with the benchmarks)" >&2; exit 1; }
-. "$root/scripts/xvfb.sh"
+xvfb_scripts=$root/scripts
+. "$xvfb_scripts/xvfb.sh"
 if [ -z "${DISPLAY:-}" ]; then
   trap stop_xvfb EXIT
   start_xvfb 1280x1024

@@ -42,7 +42,8 @@ for tag in $(awk '/^[EWIPX]: / { print $3 }' "$out/lintian.txt" | sort -u); do
 done
 say "lintian: every tag it reports is justified in README.md"
 
-. "$root/scripts/xvfb.sh"
+xvfb_scripts=$root/scripts
+. "$xvfb_scripts/xvfb.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

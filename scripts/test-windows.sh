@@ -31,7 +31,8 @@ mkdir -p "$out"
 check() { python3 "$root/scripts/windows-checks.py" "$@"; }
 fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
 
-. "$root/scripts/xvfb.sh"
+xvfb_scripts=$root/scripts
+. "$xvfb_scripts/xvfb.sh"
 run=""
 cleanup() {
   [ -n "$run" ] && kill "$run" 2>/dev/null

@@ -697,8 +697,10 @@ def check_one_file(page_dir, shots):
     shot = os.path.abspath(os.path.join(shots, "one-file-firefox.png"))
     if os.path.exists(shot):
         os.remove(shot)
-    xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xvfb.sh")
-    script = f""". '{xvfb}'
+    # Under `sh -c` a sourced script cannot find its own folder: it is named.
+    scripts = os.path.dirname(os.path.abspath(__file__))
+    script = f"""xvfb_scripts='{scripts}'
+. "$xvfb_scripts/xvfb.sh"
 trap stop_xvfb EXIT
 start_xvfb 1024x800
 profile=$(mktemp -d)

@@ -226,6 +226,39 @@ TEST(TuneCompiler, RefusesOversizedSourcesBeforeExpandingThem) {
     for (const auto& c : cases) EXPECT_EQ(complaint(c.text, "t.txt"), c.message);
 }
 
+// A voice's order list is full at 252 patterns and transpositions: the byte
+// before them (the start, or the loop mark) and the end's two make 255.
+TEST(TuneCompiler, OrderListHoldsItsLimitAndRefusesOneMore) {
+    const std::string head = "title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /4 c4\nsong\n";
+    const std::string full = ": order list longer than 255 bytes: at most 252 patterns and transpositions";
+    const struct {
+        const char* voice;
+        std::string message;  // "" when it compiles
+    } cases[] = {
+        {"[ p*63 ]4", ""},
+        {"| [ p*63 ]4", ""},
+        {"t+1 [ p*50 ]5 p", ""},
+        {"p*63 p*63 | p*63 p*63", ""},
+        {"[ p*63 ]4 p", "t.txt:7:16" + full},
+        {"| [ p*63 ]4 p", "t.txt:7:18" + full},
+        {"t+1 [ p*63 ]4", "t.txt:7:12" + full},
+        {"p*63 p*63 | p*63 p*64", "t.txt:7:23" + full},
+        {"[ p*63 ]4 t+1", "t.txt:7:16" + full},
+    };
+    for (const auto& c : cases) {
+        std::string text = head;
+        for (const char* v : {"v1", "v2", "v3"}) text += std::string("  ") + v + " " + c.voice + "\n";
+        std::string message;
+        try {
+            const CompiledTune tune = compile_tune(text, "t.txt");
+            for (const auto& order : tune.songs[0].order) EXPECT_EQ(order.size(), 255u) << c.voice;
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.voice;
+    }
+}
+
 TEST(TuneCompiler, SongLengthCountsRowsAtTheAverageSpeed) {
     auto t = compile_tune(
         "title sid.1\ninst i\n  wave 41:+0\npattern p\n  @i /16 c4\n"

@@ -11,6 +11,7 @@
 
 #include "issue_build.h"
 
+namespace pages {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,6 +56,13 @@ const BadSource bad_sources[] = {
      "the world says month.groups = 3"},
     {"issue--hex_number.txt", "issue.txt:1:1: '0x29' is not a whole number"},
     {"issue--huge_year.txt", "issue.txt:2:1: '4294969306' outside 1980..2100"},
+    {"issue--unknown_key.txt",
+     "issue.txt:9:1: unknown key 'numbr' (issue.txt has number, release_date, year, month_start, month_end, "
+     "month_name, previous_month_start, previous_month_end, year_start, records_start, first_issue)"},
+    // A zero-width space inside 'number': shown escaped, at its own line.
+    {"issue--invisible_key.txt",
+     "issue.txt:1:1: unknown key 'num\\u200Bber' (issue.txt has number, release_date, year, month_start, "
+     "month_end, month_name, previous_month_start, previous_month_end, year_start, records_start, first_issue)"},
     {"releases--flag_twice.txt", "releases.txt:2:39: flag 'nuked' given twice"},
     {"page--binary.txt", "page--binary.txt:1:1: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
 };
@@ -129,7 +137,7 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
     EXPECT_EQ(shown(page.errors)[0],
               "many.txt:4999:1: the page runs past 4999 lines, the most the issue's tables hold");
     const fs::path big = fs::path(sources.world) / "releases.txt";
-    fs::resize_file(big, max_input_bytes + 1);
+    fs::resize_file(big, MAX_INPUT_BYTES + 1);
     World w;
     errors.clear();
     EXPECT_FALSE(load_world(sources.world, w, errors));
@@ -139,3 +147,5 @@ TEST(BadSources, OversizedInputIsRefusedBeforeItIsParsed) {
 }
 
 }  // namespace
+
+}  // namespace pages

@@ -10,6 +10,7 @@
 #include "generate.h"
 #include "world.h"
 
+namespace pages {
 namespace {
 
 const IssueData& small_issue() {
@@ -115,3 +116,5 @@ TEST(Claims, APageThatTheWorldContradictsFailsWithFileLineAndTheClaim) {
 }
 
 }  // namespace
+
+}  // namespace pages

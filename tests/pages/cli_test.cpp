@@ -1,6 +1,7 @@
 // The page tool's command line as the build runs it: the output is written
 // whole or not at all, only over a regular file, and a folder that cannot be
-// made is a message, not an abort.
+// made is a message, not an abort. The writers' commands answer in the same
+// form.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,30 @@ namespace fs = std::filesystem;
 struct ToolRun {
     int exit_code = -1;  // -1: did not exit normally (a signal, an abort)
     std::string errors;
+    std::string output;
 };
+
+std::string read_whole(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The tool with these arguments (shell words), its output and errors kept.
+ToolRun run_tool(const std::string& arguments) {
+    const fs::path base = fs::temp_directory_path() / ("pages_cli_run_" + std::to_string(::getpid()));
+    const std::string command = std::string("'") + PAGES_TOOL + "' " + arguments + " >'" + base.string() + ".out' 2>'" +
+                                base.string() + ".err'";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+    run.output = read_whole(base.string() + ".out");
+    run.errors = read_whole(base.string() + ".err");
+    fs::remove(base.string() + ".out");
+    fs::remove(base.string() + ".err");
+    return run;
+}
 
 ToolRun build_to(const std::string& out, const std::string& pages = PAGES_ASSETS "/pages") {
     // One log per test process: CTest runs these tests at the same time.
@@ -96,6 +120,26 @@ TEST(PageToolOutput, RefusesTargetsThatAreNotRegularFilesAndFoldersItCannotMake)
     EXPECT_NE(run.errors.find("cannot make the folder"), std::string::npos) << run.errors;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     fs::remove_all(dir);
+}
+
+// `vars` names an unknown variable as every other message does, the usage
+// line lists every command, and a wrong command line gets it.
+TEST(PageToolCommands, AnswerWithTheToolsNameAndTheirUsage) {
+    const std::string world = "--world '" PAGES_ASSETS "/world' --credits '" PAGES_ASSETS
+                              "/music/credits.txt' --facts '" PAGES_ASSETS "/music/facts.txt'";
+    ToolRun run = run_tool("vars " + world + " issue.number issue.numbr");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "issue.number\t41\n");
+    EXPECT_EQ(run.errors, "veldrane_pages: unknown variable 'issue.numbr' (assets/pages/FORMAT.md lists them)\n");
+
+    const std::string wrongs[] = {"", "list " + world, "vars", "check", "charts", "build " + world};
+    for (const std::string& wrong : wrongs) {
+        run = run_tool(wrong);
+        EXPECT_EQ(run.exit_code, 2) << wrong;
+        EXPECT_EQ(run.errors.rfind("usage: veldrane_pages build ", 0), 0u) << wrong << ": " << run.errors;
+        for (const char* command : {"check", "show", "charts", "vars"})
+            EXPECT_NE(run.errors.find(std::string("veldrane_pages ") + command + " --"), std::string::npos) << command;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "issue_build.h"
 
+using namespace pages;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const IssueData& issue = *[] {
         auto* d = new IssueData;

@@ -13,6 +13,7 @@
 
 #include "issue_build.h"
 
+namespace pages {
 namespace {
 
 IssueSources real_sources(const std::string& pages) {
@@ -128,7 +129,7 @@ std::vector<ChartLine> read_chart(int slot) {
 TEST(Issue, EverySlotHasItsLineCountAndFrame) {
     for (int slot = 1; slot <= 20; ++slot) {
         const auto& lines = page(slot);
-        const int n = slot_line_counts[static_cast<std::size_t>(slot)];
+        const int n = SLOT_LINE_COUNTS[static_cast<std::size_t>(slot)];
         ASSERT_EQ(static_cast<int>(lines.size()), n + 1) << "slot " << slot;
         EXPECT_EQ(lines[0].text, "") << "slot " << slot;
         EXPECT_EQ(lines[0].colours, std::string(80, '1'));
@@ -335,3 +336,5 @@ TEST(Issue, APageOfTheWrongLengthStopsTheWholeIssue) {
 }
 
 }  // namespace
+
+}  // namespace pages

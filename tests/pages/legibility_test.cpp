@@ -11,6 +11,7 @@
 #include "legibility.h"
 #include "page_markup.h"
 
+namespace pages {
 namespace {
 
 struct BandCase {
@@ -69,3 +70,5 @@ TEST(Legibility, InksAreTheReaderFontsColourTable) {
 }
 
 }  // namespace
+
+}  // namespace pages

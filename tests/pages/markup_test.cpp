@@ -8,6 +8,7 @@
 #include "page_markup.h"
 #include "world.h"
 
+namespace pages {
 namespace {
 
 ConvertedPage convert_fixture(const std::string& name, const PageContext& context = {}) {
@@ -158,3 +159,5 @@ TEST(CppLiteral, EscapesHighBytesAsThreeDigitOctal) {
 }
 
 }  // namespace
+
+}  // namespace pages

@@ -8,6 +8,7 @@
 #include "charts.h"
 #include "world.h"
 
+namespace pages {
 namespace {
 
 World small_world() {
@@ -127,3 +128,5 @@ TEST(World, DatesReadAndWriteAsTheIssueDoes) {
 }
 
 }  // namespace
+
+}  // namespace pages

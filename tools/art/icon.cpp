@@ -9,9 +9,9 @@
 namespace art {
 namespace {
 
-constexpr std::size_t max_source_bytes = 64 * 1024;
-constexpr int max_grid = 64;
-constexpr int max_size = 1024;
+constexpr std::size_t MAX_SOURCE_BYTES = 64 * 1024;
+constexpr int MAX_GRID = 64;
+constexpr int MAX_SIZE = 1024;
 
 // The words of a line with their byte offsets.
 struct Word {
@@ -42,7 +42,7 @@ int number(const std::string& file, std::size_t index, const std::string& line, 
 }  // namespace
 
 IconSource parse_icon_source(const std::string& text, const std::string& file) {
-    const std::vector<std::string> lines = source_lines(text, file, max_source_bytes);
+    const std::vector<std::string> lines = source_lines(text, file, MAX_SOURCE_BYTES);
     IconSource icon;
     std::array<int, 256> index_of{};  // palette index + 1 of each letter, 0 for none
     int colours = 0;
@@ -71,7 +71,7 @@ IconSource parse_icon_source(const std::string& text, const std::string& file) {
         } else if (key == "sizes") {
             if (words.size() < 2) fail(place(file, i, line, words[0].at), "expected: sizes N...");
             for (std::size_t w = 1; w < words.size(); ++w) {
-                const int size = number(file, i, line, words[w], 1, max_size);
+                const int size = number(file, i, line, words[w], 1, MAX_SIZE);
                 if (!icon.sizes.empty() && size <= icon.sizes.back())
                     fail(place(file, i, line, words[w].at), "the sizes must rise, and " + words[w].text + " does not");
                 icon.sizes.push_back(size);
@@ -95,8 +95,8 @@ IconSource parse_icon_source(const std::string& text, const std::string& file) {
     const std::size_t first = i;
     if (first >= lines.size() || lines[first].empty()) fail(end_place(file, first), "the grid has no rows");
     icon.grid = static_cast<int>(lines[first].size());
-    if (icon.grid > max_grid)
-        fail(place(file, first, lines[first], 0), "the grid is at most " + std::to_string(max_grid) + " letters wide");
+    if (icon.grid > MAX_GRID)
+        fail(place(file, first, lines[first], 0), "the grid is at most " + std::to_string(MAX_GRID) + " letters wide");
     icon.pixels = make_indexed(icon.grid, icon.grid);
     for (int y = 0; y < icon.grid; ++y) {
         const std::size_t n = first + static_cast<std::size_t>(y);

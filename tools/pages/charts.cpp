@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+namespace pages {
 namespace {
 
 struct Tally {
@@ -103,3 +104,5 @@ std::vector<const Release*> group_releases(const World& world, const std::string
     std::stable_sort(out.begin(), out.end(), [](const Release* a, const Release* b) { return a->date < b->date; });
     return out;
 }
+
+}  // namespace pages

@@ -6,6 +6,8 @@
 
 #include "world.h"
 
+namespace pages {
+
 enum class Scope { month, year, alltime };
 
 struct ChartRow {
@@ -32,3 +34,5 @@ std::vector<const Release*> group_releases(const World& world, const std::string
 const char* scope_name(Scope scope);                          // "month", "year", "alltime"
 bool parse_scope(const std::string& name, Scope& scope);      // the inverse of scope_name
 const Period& scope_period(const World& world, Scope scope);  // the year's for alltime
+
+}  // namespace pages

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+namespace pages {
 namespace {
 
 std::string trim(std::string_view s) {
@@ -46,9 +47,9 @@ bool parse_claim(std::string_view text, Claim& claim, std::string& error) {
     claim.name = trim(text.substr(0, at));
     claim.op = std::string(text.substr(at, end - at));
     claim.value = trim(text.substr(end));
-    static const char* const ops[] = {"=", "!=", "<", "<=", ">", ">=", "~", "!~"};
+    static const char* const OPS[] = {"=", "!=", "<", "<=", ">", ">=", "~", "!~"};
     bool known = false;
-    for (const char* op : ops) known = known || claim.op == op;
+    for (const char* op : OPS) known = known || claim.op == op;
     if (!known || claim.name.empty() || claim.value.empty()) {
         error = "a claim is 'NAME op VALUE' with op one of = != < <= > >= ~ !~";
         return false;
@@ -85,3 +86,5 @@ bool check_claim(const Claim& claim, const VariableLookup& variable, std::string
     if (!holds) error = "the world says " + claim.name + " = " + have;
     return holds;
 }
+
+}  // namespace pages

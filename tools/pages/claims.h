@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace pages {
+
 struct Claim {
     std::string name;
     std::string op;
@@ -24,3 +26,5 @@ bool parse_claim(std::string_view text, Claim& claim, std::string& error);
 
 // True when the claim holds; otherwise error says what the world has instead.
 bool check_claim(const Claim& claim, const VariableLookup& variable, std::string& error);
+
+}  // namespace pages

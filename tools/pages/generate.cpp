@@ -9,6 +9,7 @@
 #include "charts.h"
 #include "claims.h"
 
+namespace pages {
 namespace {
 
 // ---------------------------------------------------------------- line building
@@ -200,7 +201,7 @@ bool chart_directive(const IssueData& d, const Args& a, std::vector<std::string>
 
 // Frame colours of the boxes, in turn: sky, cyan, magenta, pale green, blue,
 // orange, green, mid cyan, dim sky, mid pale green, dim cyan, dim orange.
-const int box_frames[] = {25, 16, 19, 28, 10, 22, 7, 17, 27, 29, 18, 24};
+const int BOX_FRAMES[] = {25, 16, 19, 28, 10, 22, 7, 17, 27, 29, 18, 24};
 
 bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) {
     const World& w = d.world;
@@ -212,7 +213,7 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
     for (std::size_t gi = 0; gi < year.size(); ++gi) {
         const ChartRow& row = year[gi];
         const Group* g = w.find_group(row.group);
-        int frame = box_frames[gi % (sizeof box_frames / sizeof box_frames[0])];
+        int frame = BOX_FRAMES[gi % (sizeof BOX_FRAMES / sizeof BOX_FRAMES[0])];
         if (row.rank == 1) frame = 13;
         int alltime_rank = 0;
         for (const ChartRow& a : alltime)
@@ -308,7 +309,7 @@ struct BlockGlyph {
     const char* rows[5];
 };
 
-const BlockGlyph block_font[] = {
+const BlockGlyph BLOCK_FONT[] = {
     {'A', {" ### ", "#   #", "#####", "#   #", "#   #"}},
     {'B', {"#### ", "#   #", "#### ", "#   #", "#### "}},
     {'C', {" ####", "#    ", "#    ", "#    ", " ####"}},
@@ -468,7 +469,7 @@ bool rules_types_directive(const IssueData& d, std::vector<std::string>& out) {
 bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
     const int f = 12;
     const int w_name = 20, w_value = 7, w_note = 46;
-    static const std::pair<const char*, const char*> shown[] = {
+    static const std::pair<const char*, const char*> SHOWN[] = {
         {"disc_bonus", "Extra disc"},
         {"proper_bonus", "Proper"},
         {"internal_divisor", "Internal: base /"},
@@ -481,7 +482,7 @@ bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
         return line.str();
     };
     out.push_back(rule("┌", "┬", "┐", "─"));
-    for (const auto& [key, label] : shown) {
+    for (const auto& [key, label] : SHOWN) {
         const int v = d.world.rules.value(key);
         const std::string shown_value = std::string(key) == "internal_divisor"
                                             ? std::to_string(v)
@@ -722,7 +723,7 @@ bool block_letters(std::string_view text, std::vector<std::string>& rows) {
     for (char raw : text) {
         const char c = static_cast<char>(raw >= 'a' && raw <= 'z' ? raw - 32 : raw);
         const BlockGlyph* glyph = nullptr;
-        for (const BlockGlyph& g : block_font)
+        for (const BlockGlyph& g : BLOCK_FONT)
             if (g.c == c) glyph = &g;
         if (!glyph) return false;
         for (int r = 0; r < 5; ++r) {
@@ -760,3 +761,5 @@ PageContext issue_context(const IssueData& data) {
     };
     return c;
 }
+
+}  // namespace pages

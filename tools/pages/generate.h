@@ -14,6 +14,8 @@
 #include "page_markup.h"
 #include "world.h"
 
+namespace pages {
+
 struct IssueData {
     World world;
     std::map<std::string, std::string> credits;  // assets/music/credits.txt
@@ -55,3 +57,5 @@ std::string escape_markup(std::string_view text);
 // Block-letter rows of text (5 rows, '#' for ink), as the banner directive uses
 // them; returns false when a character has no block letter.
 bool block_letters(std::string_view text, std::vector<std::string>& rows);
+
+}  // namespace pages

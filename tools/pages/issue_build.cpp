@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-const std::array<int, 21> slot_line_counts = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
+namespace pages {
+
+const std::array<int, 21> SLOT_LINE_COUNTS = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
                                               57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
 
 std::string slot_file_name(int slot) {
@@ -55,7 +57,7 @@ bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out, st
 }
 
 void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, std::vector<Diagnostic>& errors) {
-    const int want = slot_line_counts[static_cast<std::size_t>(slot)];
+    const int want = SLOT_LINE_COUNTS[static_cast<std::size_t>(slot)];
     const int have = page.line_count();
     // Where the source goes wrong: the first line too many, or the last line.
     auto source_line = [&](int page_line) {
@@ -164,3 +166,5 @@ std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated
     s += "    " + cpp_string_literal(c.sid_replay) + ",\n};\n";
     return s;
 }
+
+}  // namespace pages

@@ -9,8 +9,10 @@
 #include "generate.h"
 #include "page_markup.h"
 
+namespace pages {
+
 // Line count n (index of the "<END>" line) of each slot 1..20, as this issue has them.
-extern const std::array<int, 21> slot_line_counts;
+extern const std::array<int, 21> SLOT_LINE_COUNTS;
 
 // The music credits in code page 437 bytes, keys as in assets/music/credits.txt.
 struct CreditsBytes {
@@ -56,3 +58,5 @@ std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated
 // A C++ string literal of bytes: octal "\ooo" escapes for bytes >= 128 and below 32,
 // backslash escapes for '"' and '\\'.
 std::string cpp_string_literal(const std::string& bytes);
+
+}  // namespace pages

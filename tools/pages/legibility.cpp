@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+namespace pages {
 namespace {
 
 double channel_light(unsigned c) {
@@ -26,7 +27,7 @@ double contrast(unsigned a, unsigned b) {
 unsigned scaled(unsigned v, double f) { return static_cast<unsigned>(std::ceil(v * f - 0.5)); }
 
 // Centre and edge colours of bands 1..7; band 8 is the rainbow.
-const unsigned band_rows[8][2] = {{0, 0},
+const unsigned BAND_ROWS[8][2] = {{0, 0},
                                   {0xFFFFFF, 0x888888},
                                   {0xFF0000, 0x880000},
                                   {0x00FF00, 0x008800},
@@ -53,9 +54,9 @@ const std::vector<unsigned>& rainbow_colours() {
     return colours;
 }
 
-const char* const colour_names[] = {"grey", "red",     "green",  "blue",     "yellow",
+const char* const COLOUR_NAMES[] = {"grey", "red",     "green",  "blue",     "yellow",
                                     "cyan", "magenta", "orange", "sky blue", "pale green"};
-const char* const band_names[] = {"", "white", "red", "green", "blue", "yellow", "cyan", "magenta", "rainbow"};
+const char* const BAND_NAMES[] = {"", "white", "red", "green", "blue", "yellow", "cyan", "magenta", "rainbow"};
 
 }  // namespace
 
@@ -89,7 +90,7 @@ double band_contrast(int line_code, int colour_number) {
         return worst;
     }
     if (line_code < 1 || line_code > 7) return 21.0;
-    return std::min(contrast(ink, band_rows[line_code][0]), contrast(ink, band_rows[line_code][1]));
+    return std::min(contrast(ink, BAND_ROWS[line_code][0]), contrast(ink, BAND_ROWS[line_code][1]));
 }
 
 bool is_box_vertical(unsigned char byte) {
@@ -123,20 +124,20 @@ bool style_holds_on_band(int line_code, unsigned char byte, int style_number) {
 
 bool legible_on_band(int line_code, unsigned char byte, int colour_number) {
     if (!is_letter_on_band(line_code, byte)) return true;
-    return band_contrast(line_code, colour_number) >= min_band_contrast;
+    return band_contrast(line_code, colour_number) >= MIN_BAND_CONTRAST;
 }
 
 std::string band_clash_message(int line_code, int colour_number) {
-    const std::string name = colour_number == 31 ? "black" : colour_names[(colour_number - 1) / 3];
+    const std::string name = colour_number == 31 ? "black" : COLOUR_NAMES[(colour_number - 1) / 3];
     char head[160];
     std::snprintf(head, sizeof head,
                   "colour %d (%s) vanishes into band %d (%s): contrast %.1f:1, at least %.0f:1 "
                   "is needed; ",
-                  colour_number, name.c_str(), line_code, band_names[line_code],
-                  band_contrast(line_code, colour_number), min_band_contrast);
+                  colour_number, name.c_str(), line_code, BAND_NAMES[line_code],
+                  band_contrast(line_code, colour_number), MIN_BAND_CONTRAST);
     std::string legible;
     for (int c = 1; c <= 31; ++c)
-        if (band_contrast(line_code, c) >= min_band_contrast)
+        if (band_contrast(line_code, c) >= MIN_BAND_CONTRAST)
             legible += (legible.empty() ? "" : ", ") + std::to_string(c);
     return head + (legible.empty()
                        ? "band " + std::to_string(line_code) + " carries no letters (put them on a line of their own)"
@@ -144,12 +145,14 @@ std::string band_clash_message(int line_code, int colour_number) {
 }
 
 std::string band_on_table_message(int line_code, const std::string& utf8_character) {
-    return "band " + std::to_string(line_code) + " (" + band_names[line_code] +
+    return "band " + std::to_string(line_code) + " (" + BAND_NAMES[line_code] +
            ") runs through the column lines of a table row ('" + utf8_character +
            "') and strikes the row out; mark the row by its colours or a sign in it instead";
 }
 
 std::string thin_on_band_message(int line_code) {
-    return "thin letters lose their strokes in band " + std::to_string(line_code) + " (" + band_names[line_code] +
+    return "thin letters lose their strokes in band " + std::to_string(line_code) + " (" + BAND_NAMES[line_code] +
            "); a band line's letters are heavy (style 1)";
 }
+
+}  // namespace pages

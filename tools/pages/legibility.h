@@ -12,7 +12,9 @@
 // and art that a band may cross.
 #include <string>
 
-constexpr double min_band_contrast = 3.0;
+namespace pages {
+
+constexpr double MIN_BAND_CONTRAST = 3.0;
 
 // The ink of colour number 1..31 as 0x00RRGGBB, as the reader font draws it.
 unsigned ink_colour(int colour_number);
@@ -41,3 +43,5 @@ std::string band_clash_message(int line_code, int colour_number);
 std::string band_on_table_message(int line_code, const std::string& utf8_character);
 // "thin letters lose their strokes in band 7 (magenta); ..."
 std::string thin_on_band_message(int line_code);
+
+}  // namespace pages

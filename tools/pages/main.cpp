@@ -29,11 +29,16 @@
 #include "text_codes.h"
 #include "tool_io.h"
 
+using namespace pages;
+
 namespace {
 
 int usage() {
-    std::cerr << "usage: veldrane_pages build|check|show --pages DIR --world DIR --credits FILE "
-                 "--facts FILE [--out FILE] [--slot N] [--codes]\n";
+    std::cerr << "usage: veldrane_pages build --pages DIR --world DIR --credits FILE --facts FILE --out FILE.cpp\n"
+                 "       veldrane_pages check --pages DIR --world DIR --credits FILE --facts FILE\n"
+                 "       veldrane_pages show --pages DIR --world DIR --credits FILE --facts FILE --slot N [--codes]\n"
+                 "       veldrane_pages charts --world DIR\n"
+                 "       veldrane_pages vars --world DIR --credits FILE --facts FILE NAME...\n";
     return 2;
 }
 
@@ -92,7 +97,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const IssueSources sources{opt["pages"], opt["world"], opt["credits"], opt["facts"]};
+    // Read without adding the key: an option not given stays missing for the checks below.
+    auto given = [&](const char* key) {
+        const auto it = opt.find(key);
+        return it == opt.end() ? std::string() : it->second;
+    };
+    const IssueSources sources{given("pages"), given("world"), given("credits"), given("facts")};
     if (command == "vars" && opt.count("world") && opt.count("credits") && opt.count("facts")) {
         IssueData data;
         std::vector<Diagnostic> load_errors;
@@ -107,7 +117,8 @@ int main(int argc, char** argv) {
             if (issue_variable(data, n, value)) {
                 std::printf("%s\t%s\n", n.c_str(), value.c_str());
             } else {
-                std::fprintf(stderr, "unknown variable %s\n", n.c_str());
+                std::cerr << "veldrane_pages: unknown variable " << tool_io::quoted(n)
+                          << " (assets/pages/FORMAT.md lists them)\n";
                 status = 1;
             }
         }

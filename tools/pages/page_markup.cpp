@@ -8,14 +8,15 @@
 #include "text_codes.h"
 #include "tool_io.h"
 
+namespace pages {
 namespace {
 
-constexpr int text_columns = 80;
-constexpr std::size_t max_run_depth = 8;
-constexpr std::size_t max_source_line = 1000;  // bytes of one source line
+constexpr int TEXT_COLUMNS = 80;
+constexpr std::size_t MAX_RUN_DEPTH = 8;
+constexpr std::size_t MAX_SOURCE_LINE = 1000;  // bytes of one source line
 // The tables hold lines 0..5000 and the loader looks for "<END>" up to line
 // 4999, so a page has at most 4999 lines before it.
-constexpr std::size_t max_page_lines = 4999;
+constexpr std::size_t MAX_PAGE_LINES = 4999;
 
 // One decoded source character and the column it stands in.
 struct SourceChar {
@@ -117,9 +118,9 @@ char colour_code(int colour_number) {
     return '1';
 }
 
-PageLineData blank_page_line() { return {"", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'}; }
+PageLineData blank_page_line() { return {"", std::string(TEXT_COLUMNS, '1'), std::string(TEXT_COLUMNS, '1'), '0'}; }
 
-PageLineData end_page_line() { return {"<END>", std::string(text_columns, '1'), std::string(text_columns, '1'), '0'}; }
+PageLineData end_page_line() { return {"<END>", std::string(TEXT_COLUMNS, '1'), std::string(TEXT_COLUMNS, '1'), '0'}; }
 
 bool convert_markup_line(std::string_view markup, const PageContext& context, const std::string& file, int line,
                          PageLineData& out, Diagnostic& error) {
@@ -223,8 +224,8 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
             continue;
         }
         if (kind == '@') return fail(column, "a directive {@...} must stand alone on its line");
-        if (runs.size() >= max_run_depth)
-            return fail(column, "runs nest at most " + std::to_string(max_run_depth) + " deep");
+        if (runs.size() >= MAX_RUN_DEPTH)
+            return fail(column, "runs nest at most " + std::to_string(MAX_RUN_DEPTH) + " deep");
         if (kind == '?') {
             // {?claim:words}: a run that keeps the colour and style and stops the
             // build unless the claim holds.
@@ -293,8 +294,8 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
         cells.pop_back();
         cell_columns.pop_back();
     }
-    if (cells.size() > static_cast<std::size_t>(text_columns))
-        return fail(cell_columns[text_columns],
+    if (cells.size() > static_cast<std::size_t>(TEXT_COLUMNS))
+        return fail(cell_columns[TEXT_COLUMNS],
                     "the text is " + std::to_string(cells.size()) + " characters wide; the text area shows 80");
 
     const int band = line_code ? line_code - '0' : 0;
@@ -309,8 +310,8 @@ bool convert_markup_line(std::string_view markup, const PageContext& context, co
     }
 
     out.text.clear();
-    out.colours.assign(text_columns, '1');
-    out.styles.assign(text_columns, '1');
+    out.colours.assign(TEXT_COLUMNS, '1');
+    out.styles.assign(TEXT_COLUMNS, '1');
     for (std::size_t k = 0; k < cells.size(); ++k) {
         out.text += static_cast<char>(cells[k].byte);
         out.colours[k] = colour_code(cells[k].colour);
@@ -360,17 +361,17 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
     auto too_long = [&](int line_number) {
         page.errors.push_back(
             {file, line_number, 1,
-             "the page runs past " + std::to_string(max_page_lines) + " lines, the most the issue's tables hold"});
+             "the page runs past " + std::to_string(MAX_PAGE_LINES) + " lines, the most the issue's tables hold"});
     };
     for (std::size_t n = 0; n < file_lines.size(); ++n) {
         const int line_number = static_cast<int>(n) + 1;
-        if (file_lines[n].size() > max_source_line) {
-            page.errors.push_back({file, line_number, static_cast<int>(max_source_line) + 1,
+        if (file_lines[n].size() > MAX_SOURCE_LINE) {
+            page.errors.push_back({file, line_number, static_cast<int>(MAX_SOURCE_LINE) + 1,
                                    "line of " + std::to_string(file_lines[n].size()) +
-                                       " bytes; a page source line has at most " + std::to_string(max_source_line)});
+                                       " bytes; a page source line has at most " + std::to_string(MAX_SOURCE_LINE)});
             continue;
         }
-        if (page.lines.size() + page.errors.size() >= max_page_lines) {
+        if (page.lines.size() + page.errors.size() >= MAX_PAGE_LINES) {
             too_long(line_number);
             break;
         }
@@ -389,7 +390,7 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
                                        "{@" + directive + "}: " + (message.empty() ? "unknown directive" : message)});
                 continue;
             }
-            if (page.lines.size() + generated.size() > max_page_lines) {
+            if (page.lines.size() + generated.size() > MAX_PAGE_LINES) {
                 too_long(line_number);
                 break;
             }
@@ -419,3 +420,5 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
     page.source_lines.push_back(0);
     return page;
 }
+
+}  // namespace pages

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pages {
+
 // One page line in the tables' form.
 struct PageLineData {
     std::string text;      // code page 437 bytes, at most 80, no trailing spaces
@@ -60,3 +62,5 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
 // The blank line (line 0 of every page) and the "<END>" line.
 PageLineData blank_page_line();
 PageLineData end_page_line();
+
+}  // namespace pages

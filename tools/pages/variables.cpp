@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+namespace pages {
+
 // The page variables {$...} and the figures behind them: charts, the yearly
 // lead day by day, superlatives, catch-up dates, the music's measured facts.
 
@@ -80,11 +82,11 @@ bool lead_variable(const IssueData& d, const std::string& rest, std::string& val
 
 // "early July", "mid March", "late April": the third of the month a day falls in.
 std::string part_of_month(Date day) {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+    static const char* const MONTHS[] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
     const int dd = day % 100;
     const char* part = dd <= 10 ? "early" : dd <= 20 ? "mid" : "late";
-    return std::string(part) + " " + months[(day / 100) % 100 - 1];
+    return std::string(part) + " " + MONTHS[(day / 100) % 100 - 1];
 }
 
 // catchup.alltime.A.B[.when]: the day A passes B in the all-time chart if both
@@ -472,7 +474,7 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
     static const struct {
         const char* field;
         double lo, hi;
-    } numeric[] = {
+    } NUMERIC[] = {
         {"length_seconds", 0, 3600}, {"patterns", 1, 256}, {"orders", 1, 256},  {"bpm", 1, 1000}, {"speed", 1, 31},
         {"channels", 1, 64},         {"rms_db", -200, 0},  {"peak_db", -200, 0}};
     bool ok = true;
@@ -492,7 +494,7 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
             continue;
         }
         const std::string field = key.substr(d2 + 1);
-        for (const auto& range : numeric) {
+        for (const auto& range : NUMERIC) {
             if (field != range.field) continue;
             // One number, or several apart by spaces (a SID speed of two alternating rows).
             std::istringstream items(text);
@@ -514,3 +516,5 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
     }
     return ok;
 }
+
+}  // namespace pages

@@ -9,6 +9,7 @@
 
 #include "tool_io.h"
 
+namespace pages {
 namespace {
 
 std::string trim(const std::string& s) {
@@ -40,9 +41,9 @@ std::vector<Field> split(const std::string& s, char sep) {
 }
 
 int days_in_month(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return days[month - 1];
+    return DAYS[month - 1];
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ bool parse_number(const std::string& text, long lo, long hi, int& out, std::stri
 }
 
 bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors) {
-    const std::string what = tool_io::read_file(path, max_input_bytes, out);
+    const std::string what = tool_io::read_file(path, MAX_INPUT_BYTES, out);
     if (!what.empty()) errors.push_back({path, 1, 1, what});
     return what.empty();
 }
@@ -146,10 +147,10 @@ bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::
     bool ok = true;
     while (std::getline(in, line)) {
         ++n;
-        if (line.size() > max_data_line) {
+        if (line.size() > MAX_DATA_LINE) {
             errors.push_back(
-                {path, n, static_cast<int>(max_data_line) + 1,
-                 "line of " + std::to_string(line.size()) + " characters; at most " + std::to_string(max_data_line)});
+                {path, n, static_cast<int>(MAX_DATA_LINE) + 1,
+                 "line of " + std::to_string(line.size()) + " characters; at most " + std::to_string(MAX_DATA_LINE)});
             ok = false;
             continue;
         }
@@ -234,12 +235,36 @@ struct FileCheck {
     }
 };
 
+// The keys of issue.txt, each one the pages may show as {$issue.KEY}.
+const char* const ISSUE_KEYS[] = {"number",
+                                  "release_date",
+                                  "year",
+                                  "month_start",
+                                  "month_end",
+                                  "month_name",
+                                  "previous_month_start",
+                                  "previous_month_end",
+                                  "year_start",
+                                  "records_start",
+                                  "first_issue"};
+
 bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& errors) {
     const std::string path = dir + "/issue.txt";
     KeyValues kv;
     if (!read_key_values(path, kv, errors)) return false;
     world.issue = kv.values;
     FileCheck check{path, errors};
+    // A misspelt key would be no key at all: refused at its line.
+    std::vector<std::pair<int, std::string>> unknown;
+    for (const auto& [key, line] : kv.lines)
+        if (std::find(std::begin(ISSUE_KEYS), std::end(ISSUE_KEYS), key) == std::end(ISSUE_KEYS))
+            unknown.emplace_back(line, key);
+    std::sort(unknown.begin(), unknown.end());
+    for (const auto& [line, key] : unknown) {
+        std::string known;
+        for (const char* k : ISSUE_KEYS) known += (known.empty() ? "" : ", ") + std::string(k);
+        check.bad(line, 1, "unknown key " + tool_io::quoted(key) + " (issue.txt has " + known + ")");
+    }
     auto date = [&](const char* key, Date& out) {
         auto it = kv.values.find(key);
         if (it == kv.values.end()) {
@@ -320,7 +345,7 @@ struct ValueRange {
     const char* key;
     long lo, hi;
 };
-constexpr ValueRange rule_values[] = {
+constexpr ValueRange RULE_VALUES[] = {
     {"disc_bonus", 0, 100},
     {"proper_bonus", 0, 100},
     {"internal_divisor", 1, 100},  // internal releases score base / divisor
@@ -355,7 +380,7 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
             world.rules.types.push_back(type);
         } else if (f[0].text == "value" && f.size() == 4) {
             const ValueRange* range = nullptr;
-            for (const ValueRange& r : rule_values)
+            for (const ValueRange& r : RULE_VALUES)
                 if (f[1].text == r.key) range = &r;
             if (!range) {
                 check.bad(n, f[1].column,
@@ -377,7 +402,7 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
         }
     }
     const int last = lines.empty() ? 1 : lines.back().line;
-    for (const ValueRange& r : rule_values)
+    for (const ValueRange& r : RULE_VALUES)
         if (!world.rules.values.count(r.key)) check.bad(last, 1, std::string("needs 'value | ") + r.key + " | ...'");
     if (world.rules.types.empty()) check.bad(last, 1, "needs at least one 'type | ...' line");
     return check.ok;
@@ -469,3 +494,5 @@ bool load_world(const std::string& dir, World& world, std::vector<Diagnostic>& e
     score_releases(world);
     return true;
 }
+
+}  // namespace pages

@@ -8,6 +8,8 @@
 
 #include "page_markup.h"
 
+namespace pages {
+
 // A date as yyyymmdd, so that dates compare as integers. Written dd-mm-yyyy in files.
 using Date = int;
 bool parse_date(const std::string& text, Date& out);  // "dd-mm-yyyy"
@@ -85,8 +87,8 @@ int release_points(const Rules& rules, const Release& r);
 
 // The largest input file and the longest line of a data file the tool reads;
 // anything bigger is refused before it is parsed.
-constexpr std::size_t max_input_bytes = 4 << 20;
-constexpr std::size_t max_data_line = 1000;
+constexpr std::size_t MAX_INPUT_BYTES = 4 << 20;
+constexpr std::size_t MAX_DATA_LINE = 1000;
 
 // One data line of a file without blank and '#' comment lines.
 struct DataLine {
@@ -95,9 +97,9 @@ struct DataLine {
 };
 
 // Reads path whole; false with an error (file:1:1) when it cannot be read or is
-// larger than max_input_bytes.
+// larger than MAX_INPUT_BYTES.
 bool read_input_file(const std::string& path, std::string& out, std::vector<Diagnostic>& errors);
-// The data lines of a file, refusing lines longer than max_data_line.
+// The data lines of a file, refusing lines longer than MAX_DATA_LINE.
 bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::vector<Diagnostic>& errors);
 
 // A "key = value" file ('#' comment lines); used for issue.txt, credits.txt and
@@ -111,3 +113,5 @@ bool read_key_values(const std::string& path, KeyValues& out, std::vector<Diagno
 // Whole number in lo..hi; false with a message ("'x' is not a whole number",
 // "12 outside 0..9") otherwise.
 bool parse_number(const std::string& text, long lo, long hi, int& out, std::string& why);
+
+}  // namespace pages

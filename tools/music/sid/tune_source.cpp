@@ -25,6 +25,11 @@ constexpr int MAX_SONGS = 32;               // the PSID speed field has a bit pe
 constexpr int MAX_FILTERS = 64;
 constexpr int MAX_WAVE_ROWS = 255;        // all instruments' wave tables together
 constexpr double MAX_SONG_SECONDS = 600;  // one pass of a song
+// A voice's order list, read by the player through an 8-bit index: a byte per
+// pattern and transposition, one for the loop mark (or, without one, the start)
+// and two for the end and the loop point.
+constexpr std::size_t MAX_ORDER_BYTES = 255;
+constexpr std::size_t MAX_ORDER_ITEMS = MAX_ORDER_BYTES - 3;  // patterns and transpositions
 
 struct Word {
     std::string text;
@@ -352,6 +357,14 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
     std::vector<uint8_t>& out = song.order[voice];
     int trans = 0, rows = 0, loop_index = 0, intro = -1;
     const Word& head = l.words[0];
+    // Refuses `bytes` more patterns or transpositions at `word` once the list is full.
+    auto room = [&](const Word& word, std::size_t bytes) {
+        const std::size_t items = out.size() - (intro >= 0 ? 1 : 0);  // the loop mark's byte is set aside
+        if (items + bytes > MAX_ORDER_ITEMS)
+            fail(c, word,
+                 "order list longer than " + std::to_string(MAX_ORDER_BYTES) + " bytes: at most " +
+                     std::to_string(MAX_ORDER_ITEMS) + " patterns and transpositions");
+    };
     for (const Word& word : expand_rest(c, l)) {
         const std::string& w = word.text;
         if (w == "|") {
@@ -363,6 +376,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
         }
         if (w[0] == 't' && w.size() > 1 && (w[1] == '+' || w[1] == '-' || w[1] == '0')) {
             trans = ranged(c, word, w.substr(1), -16, 46);
+            room(word, 1);
             out.push_back(static_cast<uint8_t>(0xd0 + trans));
             continue;
         }
@@ -377,7 +391,7 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
         if (it == c.pattern_index.end()) fail(c, word, "unknown pattern " + tool_io::quoted(name));
         const Pattern& p = c.parts.patterns[it->second];
         if (p.low + trans < 0 || p.high + trans > NOTE_TOP) fail(c, word, name + " transposed out of the note range");
-        if (out.size() + static_cast<std::size_t>(times) > 253) fail(c, word, "order list longer than 255 bytes");
+        room(word, static_cast<std::size_t>(times));
         for (int t = 0; t < times; ++t) {
             out.push_back(static_cast<uint8_t>(it->second));
             rows += p.rows;
@@ -390,7 +404,6 @@ void compile_order(Context& c, const Line& l, TuneSong& song, int voice) {
     }
     out.push_back(0xff);
     out.push_back(static_cast<uint8_t>(loop_index));
-    if (out.size() > 255) fail(c, head, "order list longer than 255 bytes");
     if (voice == 0) {
         song.intro_rows = intro;
         song.loop_rows = rows - intro;
@@ -417,7 +430,7 @@ TuneSong parse_song(Context& c, const Block& b) {
     for (std::size_t i = 1; i < h.size(); ++i) {
         const std::string& k = h[i].text;
         if (k != "speed" && k != "volume" && k != "filter") fail(c, h[i], "unknown song key " + tool_io::quoted(k));
-        if (!given.insert(k).second) fail(c, h[i], k + " given twice");
+        if (!given.insert(k).second) fail(c, h[i], tool_io::quoted(k) + " given twice");
         if (i + 1 >= h.size()) fail(c, h[i], k + " needs a value");
         if (k == "speed") {
             s.speed1 = s.speed2 = ranged(c, h[++i], 2, 31);
@@ -434,7 +447,7 @@ TuneSong parse_song(Context& c, const Block& b) {
         const std::string& k = l.words[0].text;
         if (k.size() != 2 || k[0] != 'v' || k[1] < '1' || k[1] > '3') fail(c, l.words[0], "expected v1, v2 or v3");
         int v = k[1] - '1';
-        if (seen[v]) fail(c, l.words[0], k + " given twice");
+        if (seen[v]) fail(c, l.words[0], tool_io::quoted(k) + " given twice");
         seen[v] = true;
         if (v != 0 && !seen[0]) fail(c, l.words[0], "v1 comes first");
         compile_order(c, l, s, v);
@@ -489,7 +502,7 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const std::string& k = w[0].text;
     if (!b.body.empty()) fail(c, b.body[0].words[0], k + " takes no indented lines");
     // A second setting would silently win over the first.
-    if (!c.settings_given.insert(k).second) fail(c, w[0], k + " given twice");
+    if (!c.settings_given.insert(k).second) fail(c, w[0], tool_io::quoted(k) + " given twice");
     if (k == "title" && w.size() == 2) {
         t.credit_key = w[1].text;
         t.title_line = w[1].line;
