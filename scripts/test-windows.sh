@@ -1,12 +1,14 @@
 #!/bin/sh
 # Checks build-windows/veldrane.exe under Wine on a virtual X screen (Xvfb),
-# building it first (scripts/build-windows.sh). Three runs:
+# building it first (scripts/build-windows.sh). Four runs:
 #  1. sound to a file (SDL's disk driver): the intro's gradient rows on the
 #     screen and its mono SID sound in the file; Escape; the reader on its
 #     skin and its stereo XM sound; Escape; exit code 0;
 #  2. no audio device: the SID's error box, closed with Return; Escape twice;
 #     exit code 0;
-#  3. no display: exit code -1 (255 as Wine reports it).
+#  3. no display: exit code -1 (255 as Wine reports it);
+#  4. Escape held as the program starts: black while it is held (the host
+#     asks Windows for the key's state), then the intro, not the reader.
 # The screen is 1920 x 1200, wider than 4:3, so the picture stands between
 # black borders, enlarged by the whole factor 2 that keeps its pixels exact. Screenshots and logs stay in build-windows/test/.
 set -eu
@@ -58,6 +60,8 @@ until_ok() {
 intro_on_screen() { shot intro && check intro "$out/intro.xwd"; }
 reader_on_screen() { shot reader && check reader "$out/reader.xwd" assets/art/generated/skin_grunge.bin; }
 error_box_open() { xwininfo -root -tree | grep -q '"Error"'; }
+window_open() { xwininfo -root -tree | grep -q '"CODED BY QUARRELINE :-)"'; }
+screen_black() { shot black && check black "$out/black.xwd"; }
 # start NAME VARIABLE=VALUE...: runs the exe in the background, its exit code
 # going to $out/NAME.status.
 start() {
@@ -101,4 +105,17 @@ finish nosound 0
 echo "Run 3: no display"
 start nodisplay SDL_VIDEODRIVER=none
 finish nodisplay 255
+
+echo "Run 4: Escape held as the program starts"
+xdotool keydown Escape
+start held SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=Z:$(echo "$out/held.raw" | tr / '\\')"
+until_ok 60 window_open || { xdotool keyup Escape; fail "no window"; }
+sleep 3
+screen_black || { xdotool keyup Escape; fail "something is drawn while Escape is held"; }
+xdotool keyup Escape
+until_ok 60 intro_on_screen || fail "the intro is not on the screen after Escape was let go"
+xdotool key Escape
+until_ok 30 reader_on_screen || fail "the reader's skin is not on the screen"
+xdotool key Escape
+finish held 0
 echo "test-windows: all passed"

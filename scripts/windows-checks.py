@@ -3,6 +3,7 @@
 
   windows-checks.py intro SHOT.xwd           the intro's gradient rows
   windows-checks.py reader SHOT.xwd SKIN.bin the reader, drawn on that skin
+  windows-checks.py black SHOT.xwd           nothing drawn yet: the whole screen black
   windows-checks.py sound RAW CHANNELS       a disk-driver file growing with sound
 
 SHOT is a screenshot of the whole screen (xwd -root). The 800 x 600 picture
@@ -93,6 +94,13 @@ def check_reader(shot, skin_path):
     return same / total >= 0.7
 
 
+def check_black(shot):
+    sw, sh, pixel = read_xwd(shot)
+    lit = sum(pixel(x, y) != 0 for y in range(0, sh, 5) for x in range(0, sw, 5))
+    print(f"{lit} of the sampled screen pixels are not black")
+    return lit == 0
+
+
 def check_sound(raw, channels):
     # The disk driver writes 44100 frames a second, or fewer when the machine is
     # busy (it waits a buffer's time after each buffer). Counted in the wrong
@@ -118,7 +126,7 @@ def check_sound(raw, channels):
 
 
 def main(args):
-    checks = {"intro": check_intro, "reader": check_reader, "sound": lambda r, c: check_sound(r, int(c))}
+    checks = {"intro": check_intro, "reader": check_reader, "black": check_black, "sound": lambda r, c: check_sound(r, int(c))}
     if len(args) < 2 or args[0] not in checks:
         sys.exit(__doc__)
     return 0 if checks[args[0]](*args[1:]) else 1
