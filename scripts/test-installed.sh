@@ -52,20 +52,10 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb 800x600
 
-# until_ok SECONDS COMMAND...: retries COMMAND once a second.
-until_ok() {
-  limit=$1
-  shift
-  while ! "$@" >"$out/last-check.txt" 2>&1; do
-    limit=$((limit - 1))
-    [ "$limit" -gt 0 ] || { cat "$out/last-check.txt" >&2; return 1; }
-    sleep 1
-  done
-  cat "$out/last-check.txt"
-}
-intro_on_screen() { xwd -root -silent >"$out/$run-intro.xwd" && python3 "$root/scripts/windows-checks.py" intro "$out/$run-intro.xwd"; }
+. "$root/scripts/until-ok.sh"
+intro_on_screen() { xwd -root -silent >"$out/$run-intro.xwd" && python3 "$root/scripts/screen-checks.py" intro "$out/$run-intro.xwd"; }
 reader_on_screen() {
-  xwd -root -silent >"$out/$run-reader.xwd" && python3 "$root/scripts/windows-checks.py" reader "$out/$run-reader.xwd" "$skin"
+  xwd -root -silent >"$out/$run-reader.xwd" && python3 "$root/scripts/screen-checks.py" reader "$out/$run-reader.xwd" "$skin"
 }
 
 # run_installed NAME BINDIR SHAREDIR: validates the desktop entry and the

@@ -30,7 +30,7 @@ export WINEPREFIX=$cache/wine-win32 WINEARCH=win32 WINEDEBUG=-all
 out=$root/build-windows/test
 rm -rf "$out"
 mkdir -p "$out"
-check() { python3 "$root/scripts/windows-checks.py" "$@"; }
+check() { python3 "$root/scripts/screen-checks.py" "$@"; }
 fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
 
 xvfb_scripts=$root/scripts
@@ -46,17 +46,7 @@ start_xvfb 1920x1200
 wineboot -i >/dev/null 2>&1
 
 shot() { xwd -root -silent >"$out/$1.xwd"; }
-# until SECONDS COMMAND...: retries COMMAND once a second.
-until_ok() {
-  limit=$1
-  shift
-  while ! "$@" >"$out/last-check.txt" 2>&1; do
-    limit=$((limit - 1))
-    [ "$limit" -gt 0 ] || { cat "$out/last-check.txt" >&2; return 1; }
-    sleep 1
-  done
-  cat "$out/last-check.txt"
-}
+. "$root/scripts/until-ok.sh"
 intro_on_screen() { shot intro && check intro "$out/intro.xwd"; }
 reader_on_screen() { shot reader && check reader "$out/reader.xwd" assets/art/generated/skin_grunge.bin; }
 error_box_open() { xwininfo -root -tree | grep -q '"Error"'; }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""What scripts/test-windows.sh looks for in the running program.
+"""What scripts/test-windows.sh and scripts/test-installed.sh look for in the
+running program.
 
-  windows-checks.py intro SHOT.xwd           the intro's gradient rows
-  windows-checks.py reader SHOT.xwd SKIN.bin the reader, drawn on that skin
-  windows-checks.py black SHOT.xwd           nothing drawn yet: the whole screen black
-  windows-checks.py sound RAW CHANNELS       a disk-driver file growing with sound
+  screen-checks.py intro SHOT.xwd           the intro's gradient rows
+  screen-checks.py reader SHOT.xwd SKIN.bin the reader, drawn on that skin
+  screen-checks.py black SHOT.xwd           nothing drawn yet: the whole screen black
+  screen-checks.py sound RAW CHANNELS       a disk-driver file growing with sound
 
 SHOT is a screenshot of the whole screen (xwd -root). The 800 x 600 picture
 stands in it as the host puts it: as large as fits with its 4:3 shape,
