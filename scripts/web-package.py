@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Completes the page that the web build made in PAGE_DIR (index.html,
-index.js, index.wasm): its icons, its web app manifest, its service worker
-and the one-file page.
+index.js, index.wasm, and the SID worker sid-worker.js and sid-worker.wasm):
+its icons, its web app manifest, its service worker and the one-file page.
 
     web-package.py PAGE_DIR ICON_DIR
 
@@ -12,7 +12,8 @@ and the one-file page.
                               file is kept under its content's hash, so a new
                               build replaces exactly the files that changed
   veldrane.html               the whole page in one file (the WebAssembly
-                              inlined), for opening straight from disk
+                              inlined, the SID worker from a blob), for
+                              opening straight from disk
 
 The CMake build runs it after every link of the page."""
 import base64
@@ -79,20 +80,35 @@ self.addEventListener("fetch", (event) => {
 """
 
 
+def read(page_dir, name, mode="r"):
+    with open(os.path.join(page_dir, name), mode) as f:
+        return f.read()
+
+
+def base64_of(page_dir, name):
+    return base64.b64encode(read(page_dir, name, "rb")).decode()
+
+
+def wasm_binary(page_dir, name):
+    """JavaScript that sets Module.wasmBinary to the bytes of NAME."""
+    return f'Module.wasmBinary = Uint8Array.from(atob("{base64_of(page_dir, name)}"), (c) => c.charCodeAt(0));'
+
+
+def in_script(text):
+    """TEXT inside a script element, where it may not close it or open a comment."""
+    return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
+
+
 def one_file_page(page_dir):
-    """index.html with index.js and index.wasm inside it, and the icon as data."""
-    with open(os.path.join(page_dir, "index.html")) as f:
-        html = f.read()
-    with open(os.path.join(page_dir, "index.js")) as f:
-        script = f.read()
-    with open(os.path.join(page_dir, "index.wasm"), "rb") as f:
-        wasm = base64.b64encode(f.read()).decode()
-    with open(os.path.join(page_dir, "icon-192.png"), "rb") as f:
-        icon_data = "data:image/png;base64," + base64.b64encode(f.read()).decode()
-    # Inside a script element the text may not close it or open a comment.
-    script = script.replace("</script", "<\\/script").replace("<!--", "<\\!--")
-    loader = ("<script>Module.wasmBinary = Uint8Array.from(atob(\"" + wasm +
-              "\"), (c) => c.charCodeAt(0));</script>\n<script>" + script + "</script>")
+    """index.html with index.js and index.wasm inside it, the SID worker (its
+    script and WebAssembly) as a blob, and the icon as data."""
+    html = read(page_dir, "index.html")
+    icon_data = "data:image/png;base64," + base64_of(page_dir, "icon-192.png")
+    worker = "var Module = {};\n" + wasm_binary(page_dir, "sid-worker.wasm") + "\n" + read(page_dir, "sid-worker.js")
+    loader = ("<script>" + wasm_binary(page_dir, "index.wasm") + "\n" +
+              "Module.veldraneSidWorker = URL.createObjectURL(new Blob([" + in_script(json.dumps(worker)) +
+              "], {type: \"text/javascript\"}));</script>\n" +
+              "<script>" + in_script(read(page_dir, "index.js")) + "</script>")
     replacements = [('<script src="index.js"></script>', loader),
                     ('href="icon-192.png"', 'href="' + icon_data + '"'),
                     ('<link rel="manifest" href="veldrane.webmanifest">\n', "")]
@@ -117,7 +133,8 @@ def main():
             write(f"icon-{size}.png", f.read())
     write("veldrane.webmanifest", json.dumps(MANIFEST, indent=2) + "\n")
     files = {}
-    for name in ("index.html", "index.js", "index.wasm", "icon-192.png", "icon-512.png", "veldrane.webmanifest"):
+    for name in ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
+                 "icon-512.png", "veldrane.webmanifest"):
         with open(os.path.join(page_dir, name), "rb") as f:
             files[name] = hashlib.sha256(f.read()).hexdigest()[:16]
     version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]

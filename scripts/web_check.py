@@ -326,7 +326,7 @@ FIRST_FRAME_MS = 250  # the first frame after the page began to load, at most
 
 
 def sizes(page_dir):
-    for name in ("index.js", "index.wasm", "veldrane.html"):
+    for name in ("index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "veldrane.html"):
         with open(os.path.join(page_dir, name), "rb") as f:
             data = f.read()
         print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
@@ -352,20 +352,25 @@ def check_icon_and_manifest(browser):
 
 
 OPENING_GAP_MS = 100  # the longest wait between two frames of the flashes
+BLACK_FRAME_MS = 250  # the black frame's own pause is 150 ms
 
 
 def check_opening(browser):
     """The waits between the opening's frames: a black frame, which stands
-    150 ms (the SID set-up runs in that pause), then three flashes of half a
-    second each and the intro's first frame. Only the black frame may wait long."""
+    150 ms, then three flashes of half a second each and the intro's first
+    frame. The SID emulation's set-up runs in its worker meanwhile and holds
+    up none of them."""
     times = browser.eval("Module.veldranePresentTimes")
     flashes_end = next((i for i, t in enumerate(times) if i > 1 and t > times[1] + 1500), len(times) - 1)
     times = times[:flashes_end + 1]
     gaps = [b - a for a, b in zip(times, times[1:])]
     after_black = gaps[0] if gaps else 0
     flashes = max(gaps[1:], default=0)
-    print(f"opening: the black frame stood {after_black:.0f} ms (SID set-up {browser.eval('Module.veldraneSetupMs')}"
-          f" ms in it); the longest wait of the {len(times) - 1} frames after it {flashes:.0f} ms")
+    wait_for("the SID worker", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+    print(f"opening: the black frame stood {after_black:.0f} ms, the longest wait of the {len(times) - 1} frames"
+          f" after it {flashes:.0f} ms; the SID worker's set-up took {browser.eval('Module.veldraneSetupMs')} ms")
+    if after_black > BLACK_FRAME_MS:
+        raise Failure(f"the opening's black frame stood {after_black:.0f} ms")
     if flashes > OPENING_GAP_MS:
         raise Failure(f"a frame of the opening waited {flashes:.0f} ms")
 
@@ -621,7 +626,8 @@ def run(page_dir, skin_png, shots):
     print(f"whole check: {time.monotonic() - started:.1f} s")
 
 
-PAGE_FILES = ("index.html", "index.js", "index.wasm", "icon-192.png", "icon-512.png", "veldrane.webmanifest", "sw.js")
+PAGE_FILES = ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
+              "icon-512.png", "veldrane.webmanifest", "sw.js")
 
 
 def check_offline(page_dir, shots):
@@ -667,8 +673,10 @@ def check_offline(page_dir, shots):
                  and intro_showing(browser), 20)
         if "a new build" not in browser.eval("document.documentElement.outerHTML"):
             raise Failure("offline, the page is not the new build's")
+        wait_for("the SID worker offline", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
         browser.screenshot(os.path.join(shots, "offline.png"))
-        print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro")
+        print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro"
+              " and its SID worker")
     finally:
         browser.close()
         shutil.rmtree(served, ignore_errors=True)
@@ -683,8 +691,13 @@ def check_one_file(page_dir, shots):
         browser.open_page(url)
         wait_for("the one-file page's intro", lambda: browser.eval("typeof __frames !== 'undefined'")
                  and intro_showing(browser), 30)
+        wait_for("the one-file page's SID worker", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+        browser.key("Space", " ", 32)  # the gesture: the SID tune plays
+        wait_for("the sound to start", lambda: browser.eval("document.getElementById('hint').hidden"), 5)
+        time.sleep(0.5)
+        sound = sounding(browser, 1)
         browser.screenshot(os.path.join(shots, "one-file.png"))
-        print("one-file page from file://: the intro runs in Chromium")
+        print(f"one-file page from file://: the intro runs in Chromium, its SID tune plays ({sound})")
     finally:
         browser.close()
     firefox = shutil.which("firefox-esr") or shutil.which("firefox")

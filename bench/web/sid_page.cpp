@@ -1,7 +1,7 @@
 // The yardstick the page's intro is measured against (scripts/measure-web.py):
-// one SID tune played through the page's audio worklet, and nothing else: no
-// picture, no input but the gesture that lets the sound start. The tune is
-// the page's ?tune=N, 1..12 (1 without one).
+// one SID tune played by the page's SID worker through its audio worklet, and
+// nothing else: no picture, no input but the gesture that lets the sound
+// start. The tune is the page's ?tune=N, 1..12 (1 without one).
 #include <emscripten.h>
 
 #include "base/platform.h"

@@ -1,7 +1,8 @@
 // The audio streams on Web Audio. The page side (web_host.js) plays each
 // stream through a worklet node and counts what it has played; this side
 // keeps the sources and calls them from the pump, on the program's thread,
-// so a fill never runs beside the program and never after audio_close.
+// so a fill never runs beside the program and never after audio_close. A fed
+// stream has no fill here: its sound comes from the SID worker.
 #include <emscripten.h>
 
 #include "base/platform.h"
@@ -15,7 +16,8 @@ constexpr int CHUNK_FRAMES = 1024;  // one fill
 constexpr int MAX_STREAMS = 4;
 
 struct Stream {
-    AudioFill fill = nullptr;
+    bool open = false;
+    AudioFill fill = nullptr;  // none for a fed stream
     void* source = nullptr;
     int channels = 0;
     int paused = 1;
@@ -24,7 +26,7 @@ struct Stream {
 Stream streams[MAX_STREAMS + 1];  // by id; slot 0 unused
 int16_t chunk[CHUNK_FRAMES * 2];
 
-bool is_open(int id) { return id >= 1 && id <= MAX_STREAMS && streams[id].fill != nullptr; }
+bool is_open(int id) { return id >= 1 && id <= MAX_STREAMS && streams[id].open; }
 
 EM_JS(void, web_audio_open, (int id, int channels), { Module.veldraneAudio.open(id, channels); });
 EM_JS(void, web_audio_push, (int id, const int16_t* samples, int frames),
@@ -33,18 +35,24 @@ EM_JS(void, web_audio_pause, (int id, int paused), { Module.veldraneAudio.pause(
 EM_JS(int, web_audio_pending, (int id), { return Module.veldraneAudio.pending(id); });
 EM_JS(void, web_audio_close, (int id), { Module.veldraneAudio.close(id); });
 
-}  // namespace
-
-int audio_open(int rate, int channels, AudioFill fill, void* source) {
-    if (rate != RATE || channels < 1 || channels > 2 || fill == nullptr) return 0;
+int open_stream(int rate, int channels, AudioFill fill, void* source) {
+    if (rate != RATE || channels < 1 || channels > 2) return 0;
     for (int id = 1; id <= MAX_STREAMS; ++id) {
-        if (streams[id].fill != nullptr) continue;
-        streams[id] = {fill, source, channels, 1};
+        if (streams[id].open) continue;
+        streams[id] = {true, fill, source, channels, 1};
         web_audio_open(id, channels);
         return id;
     }
     return 0;
 }
+
+}  // namespace
+
+int audio_open(int rate, int channels, AudioFill fill, void* source) {
+    return fill != nullptr ? open_stream(rate, channels, fill, source) : 0;
+}
+
+int web_audio_open_fed(int rate, int channels) { return open_stream(rate, channels, nullptr, nullptr); }
 
 void audio_pause(int stream, int paused) {
     if (!is_open(stream)) return;
@@ -63,7 +71,7 @@ void audio_close(int stream) {
 void web_audio_pump() {
     for (int id = 1; id <= MAX_STREAMS; ++id) {
         const Stream& s = streams[id];
-        if (s.fill == nullptr || s.paused) continue;
+        if (s.fill == nullptr || s.paused) continue;  // closed, fed elsewhere or paused
         // Bounded: a page that plays nothing (no gesture yet) holds one lead.
         for (int n = 0; n <= LEAD_FRAMES / CHUNK_FRAMES && web_audio_pending(id) < LEAD_FRAMES; ++n) {
             s.fill(s.source, chunk, CHUNK_FRAMES);

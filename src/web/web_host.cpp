@@ -1,6 +1,7 @@
 // The browser host: the picture on the page's canvas, keys, mouse, wheel and
-// touch from the page's events, the clock from performance.now. Everything
-// runs on the page's one thread, and nothing here waits: the page's events
+// touch from the page's events, the clock from performance.now. The program
+// runs on the page's main thread (only the SID emulation has a worker of its
+// own, sid_remote.cpp), and nothing here waits: the page's events
 // are handled between the loop's steps (web_main.cpp), queued, and applied
 // before the next step, so the input the program sees changes only between
 // steps, as on the SDL host.
@@ -94,8 +95,6 @@ EM_JS(void, web_canvas_put, (const uint8_t* rgba, int width, int height, int fir
       { Module.veldraneCanvasPut(rgba, width, height, first_row, rows); });
 // One present done, whether or not it put anything (for the page's checks).
 EM_JS(void, web_presented, (), { Module.veldranePresented(); });
-// How long the start-up work took, for the page's checks.
-EM_JS(void, web_work_took, (double ms), { Module.veldraneSetupMs = Math.round(ms); });
 
 EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
 
@@ -361,30 +360,12 @@ bool platform_termination_requested() { return false; }
 
 void platform_hide_pointer() { web_hide_pointer(); }
 
-// One thread: start-up work waits for a pause of the loop after a frame is
-// shown (web_run_start_up_work), or until the program needs it done, so that
-// it holds up neither the first frame nor the flashes.
-namespace {
-void (*pending_work)(void*) = nullptr;
-void* pending_arg = nullptr;
-}  // namespace
+// One thread: start-up work runs at once. The one long piece, the SID
+// emulation's set-up, is the SID worker's own (sid_remote.cpp): here the
+// work only starts that worker.
+void platform_begin_work(void (*work)(void*), void* arg) { work(arg); }
 
-void platform_begin_work(void (*work)(void*), void* arg) {
-    platform_finish_work();
-    pending_work = work;
-    pending_arg = arg;
-}
-
-void platform_finish_work() { web_run_start_up_work(); }
-
-void web_run_start_up_work() {
-    void (*work)(void*) = pending_work;
-    pending_work = nullptr;
-    if (!work) return;
-    const double start = emscripten_get_now();
-    work(pending_arg);
-    web_work_took(emscripten_get_now() - start);
-}
+void platform_finish_work() {}
 
 void web_set_intro_tune(int (*current_tune)()) { display.intro_tune = current_tune; }
 

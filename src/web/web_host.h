@@ -4,9 +4,6 @@
 // The page's queued events: mouse, button, wheel and keys recorded for the
 // next step. Nothing before the canvas is open.
 void web_handle_events();
-// Runs the start-up work platform_begin_work handed over, if it is still to
-// do: the loop calls it in a pause, after a frame is shown.
-void web_run_start_up_work();
 
 // The intro's tune for a sideways swipe (a phone has no F keys): the function
 // gives the tune that plays, 1..12, or 0 when the intro is not running; the

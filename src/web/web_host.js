@@ -65,7 +65,10 @@ Module.veldraneAudio = (() => {
   function attach(s) {
     s.node = new AudioWorkletNode(context, "veldrane-stream",
                                   {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [s.channels]});
-    s.node.port.onmessage = (e) => { s.played = e.data.played; };
+    s.node.port.onmessage = (e) => {
+      s.played = e.data.played;
+      if (s.onPlayed) s.onPlayed();
+    };
     s.node.port.postMessage({paused: s.paused});
     for (const chunk of s.waiting) s.node.port.postMessage({chunk}, [chunk.buffer]);
     s.waiting = [];
@@ -92,21 +95,32 @@ Module.veldraneAudio = (() => {
       }
       context.onstatechange = () => { if (context.state === "running") onRunning(); };
       if (context.state === "running") onRunning();
-      const url = URL.createObjectURL(new Blob([processor], {type: "text/javascript"}));
+      // A data: address, not a blob: a page opened from disk may not load a
+      // worklet from a blob of its own.
+      const url = "data:text/javascript," + encodeURIComponent(processor);
       context.audioWorklet.addModule(url).then(() => {
         ready = true;
         for (const s of streams.values()) attach(s);
       }, onFailed);
     },
     open(id, channels) {
-      const s = {channels, paused: 1, produced: 0, played: 0, waiting: [], node: null};
+      const s = {channels, paused: 1, produced: 0, played: 0, waiting: [], node: null, onPlayed: null};
       streams.set(id, s);
       if (ready) attach(s);
     },
+    // A stream fed from elsewhere (the SID worker) hears of each report of
+    // what was played, to top itself up.
+    onPlayed(id, callback) {
+      streams.get(id).onPlayed = callback;
+    },
     push(id, samples, frames) {
       const s = streams.get(id);
-      const chunk = HEAP16.slice(samples >> 1, (samples >> 1) + frames * s.channels);
-      s.produced += frames;
+      this.feed(id, HEAP16.slice(samples >> 1, (samples >> 1) + frames * s.channels));
+    },
+    // Interleaved samples for an open stream; its own buffer goes with them.
+    feed(id, chunk) {
+      const s = streams.get(id);
+      s.produced += chunk.length / s.channels;
       if (s.node) s.node.port.postMessage({chunk}, [chunk.buffer]);
       else s.waiting.push(chunk);
     },
@@ -118,6 +132,7 @@ Module.veldraneAudio = (() => {
     // Produced and not yet heard: what the node holds and the output's own delay.
     pending(id) {
       const s = streams.get(id);
+      if (!s) return 0;
       const delay = context ? Math.round((context.outputLatency || context.baseLatency || 0) * RATE) : 0;
       return Math.min(s.produced, s.produced - s.played + delay);
     },
@@ -131,6 +146,72 @@ Module.veldraneAudio = (() => {
     },
     stop() {
       if (context) context.close();
+    },
+  };
+})();
+
+// The SID emulation on a thread of its own: a worker with its own WebAssembly
+// instance (sid-worker.js, src/web/sid_worker.cpp) builds the emulation as
+// the page starts and renders the tune the intro plays, a chunk for each
+// request. Its set-up, about half a second, thus holds up no frame. The
+// stream it feeds is topped up to a quarter of a second ahead whenever the
+// worklet reports what it played, as the pump tops up the others; chunks of a
+// tune stopped meanwhile are dropped.
+Module.veldraneSid = (() => {
+  const LEAD_FRAMES = 11025;
+  const CHUNK_FRAMES = 1024;
+  let worker = null;
+  let failed = false;
+  let tune = 0;    // counts the tunes started: the worker's answers name theirs
+  let stream = 0;  // the audio stream of the tune that plays, 0 when none
+  let asked = 0;   // frames asked of the worker and not yet come
+
+  function topUp() {
+    if (!stream) return;
+    while (Module.veldraneAudio.pending(stream) + asked < LEAD_FRAMES) {
+      worker.postMessage({fill: CHUNK_FRAMES, tune});
+      asked += CHUNK_FRAMES;
+    }
+  }
+
+  function answer(e) {
+    const m = e.data;
+    if (m.ready !== undefined) Module.veldraneSetupMs = m.ready;
+    if (!m.chunk || m.tune !== tune || !stream) return;
+    asked -= m.chunk.length;
+    Module.veldraneAudio.feed(stream, m.chunk);
+  }
+
+  return {
+    // Starts the worker; true while it runs (a browser without workers, or a
+    // worker whose script failed, plays no SID tune).
+    start() {
+      if (worker || failed) return !failed;
+      try {
+        worker = new Worker(Module.veldraneSidWorker || "sid-worker.js");
+        worker.onmessage = answer;
+        worker.onerror = () => { failed = true; };
+      } catch (e) {
+        failed = true;
+      }
+      return !failed;
+    },
+    // Tune `image` (its bytes), song `subtune`, into the open stream `id`.
+    play(id, image, subtune) {
+      if (!this.start()) return false;
+      ++tune;
+      stream = id;
+      asked = 0;
+      worker.postMessage({play: image, subtune, tune}, [image.buffer]);
+      Module.veldraneAudio.onPlayed(id, topUp);
+      topUp();
+      return true;
+    },
+    stop() {
+      if (!stream) return;
+      ++tune;
+      stream = 0;
+      worker.postMessage({stop: true});
     },
   };
 })();

@@ -17,14 +17,12 @@
 namespace {
 
 constexpr double HIDDEN_STEP_MS = 100.0;  // the timer's pace while no animation frames come
-constexpr int LONG_PAUSE_MS = 100;        // a pause in which the start-up work may run
 
 struct PageLoop {
     Veldrane* program = nullptr;
     double next_step_at = 0.0;  // ms on the page's clock: not before, the pause asked
     long frame_request = 0;
     long timer = 0;
-    bool work_in_pause = false;  // the frame shown asks a long pause: the start-up work may run in it
 };
 
 PageLoop page;
@@ -50,21 +48,14 @@ bool step() {
         return false;
     }
     page.next_step_at = emscripten_get_now() + r.pause_ms;
-    page.work_in_pause = r.frame && r.pause_ms >= LONG_PAUSE_MS;
     if (r.frame) wait_for_frame();
     else page.timer = emscripten_set_timeout(after_pause, r.pause_ms, nullptr);
     return true;
 }
 
-// The frame shown is on screen: the next step, once the pause is over. The
-// start-up work (the SID emulation's set-up, one block) runs in the first
-// long pause, after its frame is shown, so no flash waits for it.
+// The frame shown is on screen: the next step, once the pause is over.
 void on_time() {
     web_audio_pump();
-    if (page.work_in_pause) {
-        page.work_in_pause = false;
-        web_run_start_up_work();
-    }
     if (emscripten_get_now() + 0.5 < page.next_step_at) wait_for_frame();
     else step();
 }
