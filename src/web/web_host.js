@@ -213,6 +213,13 @@ Module.veldraneSid = (() => {
       stream = 0;
       worker.postMessage({stop: true});
     },
+    // The run is over: the worker and its memory go.
+    end() {
+      if (worker) worker.terminate();
+      worker = null;
+      failed = true;
+      stream = 0;
+    },
   };
 })();
 
@@ -246,6 +253,7 @@ Module.veldraneMessage = (text) => {
 // The run is over: Escape or QUIT (0), or no picture could be shown (-1).
 Module.onExit = (status) => {
   Module.veldraneAudio.stop();
+  Module.veldraneSid.end();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   document.getElementById("stage").hidden = true;
   document.getElementById(status === 0 ? "ended" : "failed").hidden = false;
