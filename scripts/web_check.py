@@ -351,6 +351,12 @@ def check_icon_and_manifest(browser):
     print(f"icon and manifest: {found['name']}, icons {[size for size, _ in found['icons']]}")
 
 
+def wait_for_sid_worker(browser):
+    """Until the SID worker has built its emulation; its set-up time in ms."""
+    wait_for("the SID worker's set-up", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+    return browser.eval("Module.veldraneSetupMs")
+
+
 OPENING_GAP_MS = 100  # the longest wait between two frames of the flashes
 BLACK_FRAME_MS = 250  # the black frame's own pause is 150 ms
 
@@ -366,9 +372,9 @@ def check_opening(browser):
     gaps = [b - a for a, b in zip(times, times[1:])]
     after_black = gaps[0] if gaps else 0
     flashes = max(gaps[1:], default=0)
-    wait_for("the SID worker", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+    setup_ms = wait_for_sid_worker(browser)
     print(f"opening: the black frame stood {after_black:.0f} ms, the longest wait of the {len(times) - 1} frames"
-          f" after it {flashes:.0f} ms; the SID worker's set-up took {browser.eval('Module.veldraneSetupMs')} ms")
+          f" after it {flashes:.0f} ms; the SID worker's set-up took {setup_ms} ms")
     if after_black > BLACK_FRAME_MS:
         raise Failure(f"the opening's black frame stood {after_black:.0f} ms")
     if flashes > OPENING_GAP_MS:
@@ -673,7 +679,7 @@ def check_offline(page_dir, shots):
                  and intro_showing(browser), 20)
         if "a new build" not in browser.eval("document.documentElement.outerHTML"):
             raise Failure("offline, the page is not the new build's")
-        wait_for("the SID worker offline", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+        wait_for_sid_worker(browser)
         browser.screenshot(os.path.join(shots, "offline.png"))
         print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro"
               " and its SID worker")
@@ -691,7 +697,7 @@ def check_one_file(page_dir, shots):
         browser.open_page(url)
         wait_for("the one-file page's intro", lambda: browser.eval("typeof __frames !== 'undefined'")
                  and intro_showing(browser), 30)
-        wait_for("the one-file page's SID worker", lambda: browser.eval("Module.veldraneSetupMs !== undefined"), 20)
+        wait_for_sid_worker(browser)
         browser.key("Space", " ", 32)  # the gesture: the SID tune plays
         wait_for("the sound to start", lambda: browser.eval("document.getElementById('hint').hidden"), 5)
         time.sleep(0.5)

@@ -6,6 +6,7 @@
 // the page's.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/platform.h"
@@ -69,8 +70,9 @@ EMSCRIPTEN_KEEPALIVE void sid_worker_stop() { sid_stop(worker.player); }
 // The next `frames` samples of the tune (silence when none plays or the image
 // did not load), valid until the next call.
 EMSCRIPTEN_KEEPALIVE const int16_t* sid_worker_render(int frames) {
-    worker.chunk.assign(static_cast<size_t>(frames), 0);
+    worker.chunk.resize(static_cast<size_t>(frames));
     if (worker.fill) worker.fill(worker.source, worker.chunk.data(), frames);
+    else std::fill(worker.chunk.begin(), worker.chunk.end(), int16_t{0});
     return worker.chunk.data();
 }
 

@@ -2,7 +2,8 @@
 // stream through a worklet node and counts what it has played; this side
 // keeps the sources and calls them from the pump, on the program's thread,
 // so a fill never runs beside the program and never after audio_close. A fed
-// stream has no fill here: its sound comes from the SID worker.
+// stream has no fill here: the pump asks the page's side for its chunks,
+// which the SID worker renders.
 #include <emscripten.h>
 
 #include "base/platform.h"
@@ -31,6 +32,7 @@ bool is_open(int id) { return id >= 1 && id <= MAX_STREAMS && streams[id].open; 
 EM_JS(void, web_audio_open, (int id, int channels), { Module.veldraneAudio.open(id, channels); });
 EM_JS(void, web_audio_push, (int id, const int16_t* samples, int frames),
       { Module.veldraneAudio.push(id, samples, frames); });
+EM_JS(void, web_audio_ask, (int id, int frames), { Module.veldraneAudio.ask(id, frames); });
 EM_JS(void, web_audio_pause, (int id, int paused), { Module.veldraneAudio.pause(id, paused); });
 EM_JS(int, web_audio_pending, (int id), { return Module.veldraneAudio.pending(id); });
 EM_JS(void, web_audio_close, (int id), { Module.veldraneAudio.close(id); });
@@ -71,9 +73,13 @@ void audio_close(int stream) {
 void web_audio_pump() {
     for (int id = 1; id <= MAX_STREAMS; ++id) {
         const Stream& s = streams[id];
-        if (s.fill == nullptr || s.paused) continue;  // closed, fed elsewhere or paused
+        if (!s.open || s.paused) continue;
         // Bounded: a page that plays nothing (no gesture yet) holds one lead.
         for (int n = 0; n <= LEAD_FRAMES / CHUNK_FRAMES && web_audio_pending(id) < LEAD_FRAMES; ++n) {
+            if (s.fill == nullptr) {
+                web_audio_ask(id, CHUNK_FRAMES);  // a fed stream: the chunk comes later, counted as asked
+                continue;
+            }
             s.fill(s.source, chunk, CHUNK_FRAMES);
             web_audio_push(id, chunk, CHUNK_FRAMES);
         }

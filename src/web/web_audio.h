@@ -8,6 +8,6 @@
 void web_audio_pump();
 
 // Opens a stream, paused, whose sound is fed on the page's side (the SID
-// worker's, web_host.js) rather than by a fill: the pump leaves it alone;
-// pausing and closing are the seam's. Its id, or 0.
+// worker's, web_host.js) rather than by a fill: the pump asks that side for
+// its chunks; pausing and closing are the seam's. Its id, or 0.
 int web_audio_open_fed(int rate, int channels);

@@ -58,17 +58,14 @@ Module.veldraneAudio = (() => {
     }
     registerProcessor("veldrane-stream", VeldraneStream);`;
 
-  const streams = new Map();  // id -> {channels, paused, produced, played, waiting, node}
+  const streams = new Map();  // id -> {channels, paused, produced, asked, played, waiting, node, feeder}
   let context = null;
   let ready = false;
 
   function attach(s) {
     s.node = new AudioWorkletNode(context, "veldrane-stream",
                                   {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [s.channels]});
-    s.node.port.onmessage = (e) => {
-      s.played = e.data.played;
-      if (s.onPlayed) s.onPlayed();
-    };
+    s.node.port.onmessage = (e) => { s.played = e.data.played; };
     s.node.port.postMessage({paused: s.paused});
     for (const chunk of s.waiting) s.node.port.postMessage({chunk}, [chunk.buffer]);
     s.waiting = [];
@@ -104,14 +101,19 @@ Module.veldraneAudio = (() => {
       }, onFailed);
     },
     open(id, channels) {
-      const s = {channels, paused: 1, produced: 0, played: 0, waiting: [], node: null, onPlayed: null};
+      const s = {channels, paused: 1, produced: 0, asked: 0, played: 0, waiting: [], node: null, feeder: null};
       streams.set(id, s);
       if (ready) attach(s);
     },
-    // A stream fed from elsewhere (the SID worker) hears of each report of
-    // what was played, to top itself up.
-    onPlayed(id, callback) {
-      streams.get(id).onPlayed = callback;
+    // A fed stream's chunks come from feeder(frames), which answers later with
+    // feed; until they come the frames asked count as produced.
+    feedFrom(id, feeder) {
+      streams.get(id).feeder = feeder;
+    },
+    ask(id, frames) {
+      const s = streams.get(id);
+      s.asked += frames;
+      if (s.feeder) s.feeder(frames);
     },
     push(id, samples, frames) {
       const s = streams.get(id);
@@ -120,7 +122,9 @@ Module.veldraneAudio = (() => {
     // Interleaved samples for an open stream; its own buffer goes with them.
     feed(id, chunk) {
       const s = streams.get(id);
-      s.produced += chunk.length / s.channels;
+      const frames = chunk.length / s.channels;
+      s.produced += frames;
+      s.asked = Math.max(0, s.asked - frames);
       if (s.node) s.node.port.postMessage({chunk}, [chunk.buffer]);
       else s.waiting.push(chunk);
     },
@@ -132,9 +136,9 @@ Module.veldraneAudio = (() => {
     // Produced and not yet heard: what the node holds and the output's own delay.
     pending(id) {
       const s = streams.get(id);
-      if (!s) return 0;
       const delay = context ? Math.round((context.outputLatency || context.baseLatency || 0) * RATE) : 0;
-      return Math.min(s.produced, s.produced - s.played + delay);
+      const ahead = s.produced + s.asked;
+      return Math.min(ahead, ahead - s.played + delay);
     },
     close(id) {
       const s = streams.get(id);
@@ -153,33 +157,18 @@ Module.veldraneAudio = (() => {
 // The SID emulation on a thread of its own: a worker with its own WebAssembly
 // instance (sid-worker.js, src/web/sid_worker.cpp) builds the emulation as
 // the page starts and renders the tune the intro plays, a chunk for each
-// request. Its set-up, about half a second, thus holds up no frame. The
-// stream it feeds is topped up to a quarter of a second ahead whenever the
-// worklet reports what it played, as the pump tops up the others; chunks of a
-// tune stopped meanwhile are dropped.
+// request the pump makes of its stream. Its set-up, about half a second, thus
+// holds up no frame. Chunks of a tune stopped meanwhile are dropped.
 Module.veldraneSid = (() => {
-  const LEAD_FRAMES = 11025;
-  const CHUNK_FRAMES = 1024;
   let worker = null;
   let failed = false;
   let tune = 0;    // counts the tunes started: the worker's answers name theirs
   let stream = 0;  // the audio stream of the tune that plays, 0 when none
-  let asked = 0;   // frames asked of the worker and not yet come
-
-  function topUp() {
-    if (!stream) return;
-    while (Module.veldraneAudio.pending(stream) + asked < LEAD_FRAMES) {
-      worker.postMessage({fill: CHUNK_FRAMES, tune});
-      asked += CHUNK_FRAMES;
-    }
-  }
 
   function answer(e) {
     const m = e.data;
     if (m.ready !== undefined) Module.veldraneSetupMs = m.ready;
-    if (!m.chunk || m.tune !== tune || !stream) return;
-    asked -= m.chunk.length;
-    Module.veldraneAudio.feed(stream, m.chunk);
+    if (m.chunk && m.tune === tune && stream) Module.veldraneAudio.feed(stream, m.chunk);
   }
 
   return {
@@ -199,12 +188,10 @@ Module.veldraneSid = (() => {
     // Tune `image` (its bytes), song `subtune`, into the open stream `id`.
     play(id, image, subtune) {
       if (!this.start()) return false;
-      ++tune;
+      const mine = ++tune;
       stream = id;
-      asked = 0;
       worker.postMessage({play: image, subtune, tune}, [image.buffer]);
-      Module.veldraneAudio.onPlayed(id, topUp);
-      topUp();
+      Module.veldraneAudio.feedFrom(id, (frames) => worker.postMessage({fill: frames, tune: mine}));
       return true;
     },
     stop() {
