@@ -6,11 +6,12 @@
 #    the golden traces among them: every scripted run presents and plays on
 #    arm64 exactly what tests/golden/traces.txt holds;
 #  - the arm64 package that scripts/release.sh made in DIST (dist/ by
-#    default): built for arm64, its dependencies met by the arm64 packages
-#    installed here, the same files as this machine's package (which
-#    test-installed.sh installs and lints with it); unpacked into a fresh
-#    root, its program on a private Xvfb shows the intro's picture, Escape
-#    leads to the reader's skin, a second Escape ends it with status 0;
+#    default): listed in SHA256SUMS with the tarball, built for arm64, its
+#    dependencies met by the arm64 packages installed here, the same files
+#    as this machine's package (which test-installed.sh installs and lints
+#    with it); unpacked into a fresh root, its program on a private Xvfb
+#    shows the intro's picture, Escape leads to the reader's skin, a second
+#    Escape ends it with status 0;
 #  - the aarch64 tarball: the package's tree, and the same run from there.
 # Steps and screenshots go to build-arm64/checks/. JOBS sets the parallel
 # build and test jobs.
@@ -38,6 +39,9 @@ say "under QEMU: $(grep 'tests passed' "$out/ctest.log"), $golden of them golden
 deb=$(ls "$dist"/veldrane_*_arm64.deb)
 tarball=$(ls "$dist"/veldrane-*-linux-aarch64.tar.gz)
 native_deb=$(ls "$dist"/veldrane_*_"$(dpkg --print-architecture)".deb)
+for f in "$deb" "$tarball"; do
+  (cd "$dist" && grep " $(basename "$f")\$" SHA256SUMS | sha256sum --quiet -c) || fail "SHA256SUMS does not vouch for $(basename "$f")"
+done
 [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || fail "$(basename "$deb") is not for arm64"
 # Each dependency, "NAME (OP VERSION)", as the arm64 package NAME:arm64.
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[()]//g' | while read -r name op version; do
