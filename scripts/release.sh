@@ -4,6 +4,8 @@
 #                                             dependencies from dpkg-shlibdeps)
 #   veldrane-VERSION-linux-ARCH.tar.gz        the same installed tree, for
 #                                             other Linux systems
+#   veldrane_VERSION_arm64.deb and            the same two for Linux on 64-bit
+#   veldrane-VERSION-linux-aarch64.tar.gz     ARM (scripts/build-arm64.sh)
 #   veldrane-VERSION-windows-i686.zip         veldrane.exe, README.txt, COPYING.txt
 #   veldrane-VERSION-web/ and its .zip        the page, for any static web server
 #   veldrane-VERSION.html                     the page in one file, when the
@@ -88,6 +90,21 @@ cp "$work/deb/veldrane_${version}_$arch.deb" "$dist/"
 tree=$work/tarball/veldrane-$version-linux-$(uname -m)
 step install cmake --install "$work/linux" --prefix "$tree" --strip
 # The licence's whole text, which a Debian system has in common-licenses.
+cp /usr/share/common-licenses/GPL-2 "$tree/share/doc/veldrane/COPYING"
+make_tar_gz "$tree" "$dist/$(basename "$tree").tar.gz"
+
+echo "release.sh: Linux (arm64)" >&2
+# The same package and tree for 64-bit ARM, cross-built by
+# scripts/build-arm64.sh with Debian's flags for that architecture.
+arm64=$work/linux-arm64
+arm64_flags() { DEB_HOST_ARCH=arm64 dpkg-buildflags --get "$1"; }
+step arm64 "$source/scripts/build-arm64.sh" "$arm64" -DVELDRANE_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(arm64_flags CXXFLAGS) $(arm64_flags CPPFLAGS) -ffile-prefix-map=$work=." \
+  -DCMAKE_EXE_LINKER_FLAGS="$(arm64_flags LDFLAGS)"
+(cd "$arm64" && step cpack-arm64 cpack -G DEB -B "$work/deb-arm64")
+cp "$work/deb-arm64/veldrane_${version}_arm64.deb" "$dist/"
+tree=$work/tarball/veldrane-$version-linux-aarch64
+step install-arm64 cmake --install "$arm64" --prefix "$tree" --strip
 cp /usr/share/common-licenses/GPL-2 "$tree/share/doc/veldrane/COPYING"
 make_tar_gz "$tree" "$dist/$(basename "$tree").tar.gz"
 

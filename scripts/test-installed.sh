@@ -2,7 +2,8 @@
 # test-installed.sh [DIST]: checks the release files that scripts/release.sh
 # made in DIST (dist/ by default) as a reader meets them:
 #  - SHA256SUMS matches every file;
-#  - lintian on the .deb reports no tag that README.md does not justify;
+#  - lintian on each .deb (the arm64 one too) reports no tag that README.md
+#    does not justify;
 #    desktop-file-validate and appstreamcli pass the installed entry and
 #    metainfo;
 #  - the .deb installed with dpkg -i (as root or with sudo; otherwise
@@ -29,18 +30,19 @@ say() { echo "test-installed: $*"; }
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
 
-deb=$(ls "$dist"/veldrane_*.deb)
-tarball=$(ls "$dist"/veldrane-*-linux-*.tar.gz)
+# This machine's own; scripts/test-arm64.sh checks the arm64 ones.
+deb=$(ls "$dist"/veldrane_*_"$(dpkg --print-architecture)".deb)
+tarball=$(ls "$dist"/veldrane-*-linux-"$(uname -m)".tar.gz)
 
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
 say "SHA256SUMS matches the $(wc -l <"$dist/SHA256SUMS") files of $dist"
 
-lintian --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$dist"/veldrane_*.deb >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
 for tag in $(awk '/^[EWIPX]: / { print $3 }' "$out/lintian.txt" | sort -u); do
   grep -q -- "$tag" "$root/README.md" || fail "lintian tag $tag is not justified in README.md"
 done
-say "lintian: every tag it reports is justified in README.md"
+say "lintian on $(cd "$dist" && echo veldrane_*.deb): every tag it reports is justified in README.md"
 
 xvfb_scripts=$root/scripts
 . "$xvfb_scripts/xvfb.sh"

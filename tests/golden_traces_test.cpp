@@ -348,20 +348,34 @@ bool recording() { return std::getenv("VELDRANE_RECORD_GOLDEN") != nullptr; }
 constexpr int CHILD_TRACE_FD = 3;
 constexpr const char* CHILD_MARK = "VELDRANE_GOLDEN_CHILD";
 
+// The command that starts this test program again. A cross build's tests run
+// under an emulator (user-mode QEMU, CMake's CMAKE_CROSSCOMPILING_EMULATOR),
+// and so do their fresh processes, on this program's own file.
+std::vector<std::string> this_program() {
+#ifdef VELDRANE_TEST_EMULATOR
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    return {VELDRANE_TEST_EMULATOR, std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0)};
+#else
+    return {"/proc/self/exe"};
+#endif
+}
+
 std::string trace_in_fresh_process(const GoldenRun& run) {
     int ends[2];
     if (pipe(ends) != 0) return "no pipe";
-    const std::string filter =
-        std::string("--gtest_filter=Runs/GoldenTraces.RunPresentsAndPlaysAsRecorded/") + run.name;
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<std::string> command = this_program();
+    command.push_back(std::string("--gtest_filter=Runs/GoldenTraces.RunPresentsAndPlaysAsRecorded/") + run.name);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], CHILD_TRACE_FD);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     setenv(CHILD_MARK, "1", 1);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     unsetenv(CHILD_MARK);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
