@@ -232,6 +232,49 @@ TEST(ToolFailure, ASignalWhileWritingLeavesTheOldOutputsAndNoTemporary) {
     }
 }
 
+// veldrane_sidtune builds every tune before it writes any: a bad second
+// source leaves the first tune's file as it was. Stopped by SIGTERM, it leaves
+// neither a temporary nor its private work folder (under TMPDIR) behind.
+TEST(ToolFailure, SidtuneWritesAllTunesOrNone) {
+    if (std::string(ACME).empty()) GTEST_SKIP() << "acme is not installed";
+    const fs::path dir = scratch("sidtune");
+    const fs::path out = dir / "out", tmp = dir / "tmp", sid = fs::path(VELDRANE_ASSETS) / "music" / "sid";
+    fs::create_directories(tmp);
+    std::ofstream(dir / "bad.txt") << "title sid.1\nspeed 0\n";
+    std::ofstream(out / "tune01.sid") << "old tune01.sid\n";
+    std::ofstream(out / "bad.sid") << "old bad.sid\n";
+    const std::map<std::string, std::string> old = folder(out);
+    const std::vector<std::string> args = {SIDTUNE,
+                                           "--acme",
+                                           ACME,
+                                           "--player",
+                                           VELDRANE_SID_PLAYER,
+                                           "--credits",
+                                           VELDRANE_ASSETS "/music/credits.txt",
+                                           (sid / "tune01.txt").string(),
+                                           (out / "tune01.sid").string(),
+                                           (sid / "tune02.txt").string(),
+                                           (out / "bad.sid").string()};
+    std::vector<std::string> with_bad = args;
+    with_bad[args.size() - 2] = (dir / "bad.txt").string();  // the second tune's source
+    std::string command = "TMPDIR=" + q(tmp);
+    for (const std::string& a : with_bad) command += " " + q(a);
+    EXPECT_EQ(shell(command + " >/dev/null 2>" + q(dir / "err.txt")), 1);
+    EXPECT_NE(contents(dir / "err.txt").find("bad.txt:"), std::string::npos) << contents(dir / "err.txt");
+    EXPECT_EQ(folder(out), old);
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the work folder is removed";
+
+    if (!std::string(STRACE).empty()) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const int status = interrupted(args, out, SIGTERM, dir / "err.txt");
+        ::unsetenv("TMPDIR");
+        EXPECT_TRUE(ended_by(status, SIGTERM)) << "status " << status << ": " << contents(dir / "err.txt");
+        EXPECT_EQ(folder(out), old);
+        EXPECT_TRUE(fs::is_empty(tmp)) << "the work folder is removed";
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ToolFailure, SidToolsNameTheFileInEveryMessageAndNeverAbort) {
     const fs::path dir = scratch("sid_messages");
     const fs::path text = dir / "notes.sid", short_psid = dir / "short.sid";
