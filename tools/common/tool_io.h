@@ -59,9 +59,9 @@ void discard(Outputs& outputs);
 // One output alone: stage and commit.
 void write_file(const std::string& path, std::string_view bytes);
 
-// Marks `path`, a file or an empty folder the tool makes for its own use, to
-// be removed at exit or on those signals if it is still there; forget() ends
-// that. Folders go after the files marked later.
+// Marks `path`, a file or a folder the tool makes for its own use, to be
+// removed at exit or on those signals if it is still there (the files first,
+// then the folders, which must hold only marked files); forget() ends that.
 void remove_at_exit(const std::string& path);
 void forget(const std::string& path);
 
