@@ -31,8 +31,10 @@ cmake --build "$out/host-tools" -j"$port_jobs" --target host_tools
 
 # The page. pkg-config and CMake look for the libraries only in the cache.
 port_cmake_cache "$out"
+# The checkout's and the cache's paths mapped away, as in the libraries.
+map="-ffile-prefix-map=$root=/veldrane $port_map"
 PKG_CONFIG_LIBDIR=$port_prefix/lib/pkgconfig \
-  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" \
     -DVELDRANE_HOST_TOOLS="$out/host-tools/veldrane-host-tools.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$port_prefix" >/dev/null
 cmake --build "$out" -j"$port_jobs"

@@ -25,7 +25,10 @@ cmake -S . -B build-windows/host -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF
 cmake --build build-windows/host -j "$port_jobs" --target host_tools
 
 port_cmake_cache build-windows
+# The checkout's and the cache's paths mapped away, as in the libraries.
+map="-ffile-prefix-map=$root=/veldrane $port_map"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$port_prefix" \
-  -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release
+  -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map"
 cmake --build build-windows -j "$port_jobs" --target veldrane
 echo "$root/build-windows/veldrane.exe"

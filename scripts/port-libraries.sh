@@ -33,15 +33,22 @@ port_jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$port_jobs" -gt 8 ] && port_jobs=8
 port_configure="" port_host_options="" port_make=make port_cmake=cmake port_toolchain=""
 
+# The cache's path (the libraries' sources, build folders and installed
+# headers) is mapped to one fixed name in all that is compiled, in file names
+# kept for assertions (__FILE__) as in any debug information: the files then
+# hold the same bytes wherever the cache is, and no builder's home.
+port_map="-ffile-prefix-map=$port_cache=/veldrane-cache"
 # -O2 and no -g: with debug information the Windows exe grows to 100 MB.
-port_flags="CFLAGS=-O2 CXXFLAGS=-O2"
+port_cflags="-O2 $port_map"
+port_cmake_cflags="-DNDEBUG $port_map"
 
 # port_recipe NAME: sets kind (cmake or configure) and options for NAME.
 port_recipe() {
   case $1 in
     sdl2)
       kind=cmake
-      options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS=-DNDEBUG
+      # (CMAKE_C_FLAGS is port_cmake_cflags, given by port_build_cmake.)
+      options="-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_JOYSTICK=OFF
         -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_VULKAN=OFF" ;;
     libopenmpt)
@@ -64,7 +71,8 @@ port_recipe() {
 port_build_configure() {
   mkdir -p "$build/tree" &&
     (cd "$build/tree" &&
-     $port_configure "$src/configure" --prefix="$port_prefix" $port_host_options $options $port_flags &&
+     $port_configure "$src/configure" --prefix="$port_prefix" $port_host_options $options \
+       CFLAGS="$port_cflags" CXXFLAGS="$port_cflags" &&
      $port_make -j"$port_jobs" &&
      $port_make install DESTDIR="$build/stage")
 }
@@ -73,7 +81,8 @@ port_build_cmake() {
   if [ -n "$port_toolchain" ]; then
     set -- -DCMAKE_TOOLCHAIN_FILE="$port_toolchain" -DVELDRANE_TARGET_PREFIX="$port_prefix"
   fi
-  $port_cmake -S "$src" -B "$build/tree" "$@" -DCMAKE_INSTALL_PREFIX="$port_prefix" $options &&
+  $port_cmake -S "$src" -B "$build/tree" "$@" -DCMAKE_INSTALL_PREFIX="$port_prefix" $options \
+    -DCMAKE_C_FLAGS="$port_cmake_cflags" &&
     cmake --build "$build/tree" -j "$port_jobs" &&
     DESTDIR="$build/stage" cmake --install "$build/tree"
 }
@@ -84,7 +93,7 @@ port_library() {
   src=$2
   port_recipe "$1"
   stamp=$port_prefix/.built/$1
-  recipe="$src $kind $options $port_flags $port_configure $port_host_options $port_make $port_cmake"
+  recipe="$src $kind $options $port_cflags $port_cmake_cflags $port_configure $port_host_options $port_make $port_cmake"
   [ -n "$port_toolchain" ] && recipe="$recipe $(cksum <"$port_toolchain")"
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] && return 0
   echo "Building $1 for $port_label (once; cached in $port_prefix)" >&2

@@ -17,6 +17,9 @@
 # the same bytes. The Windows and browser builds reuse the libraries their
 # scripts keep in ~/.cache/veldrane. JOBS sets the parallel build jobs.
 set -eu
+# Whatever the builder's umask, every file and folder made here (the trees the
+# package, the tarball and the zips are made of) gets the same modes.
+umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}

@@ -133,7 +133,16 @@ TEST_F(TinyTune, InitSelectsTheSongAndFallsBackToTheFirst) {
 }
 
 // What the tune compiler says about a source: "" when it makes a PSID file.
+// A file named credits--*.txt stands for the credits instead.
 std::string complaint(const std::string& text, const std::string& name) {
+    if (name.rfind("credits--", 0) == 0) {
+        try {
+            music_io::parse_credits(text, "credits.txt");
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        return "";
+    }
     static const music_io::Credits credits =
         music_io::parse_credits(music_io::read_file(VELDRANE_CREDITS), "credits.txt");
     TuneBuild how;

@@ -29,9 +29,14 @@ const music_io::Credits& real_credits() {
     return c;
 }
 
-// What xmt2xm says about a source: "" when it makes a module.
+// What xmt2xm says about a source: "" when it makes a module. A file named
+// credits--*.txt stands for the credits instead.
 std::string complaint(const std::string& text, const std::string& name) {
     try {
+        if (name.rfind("credits--", 0) == 0) {
+            music_io::parse_credits(text, "credits.txt");
+            return "";
+        }
         xmt::write_xm(xmt::parse_xmt(text, name), real_credits());
     } catch (const std::runtime_error& e) {
         return e.what();
@@ -96,8 +101,8 @@ TEST(Credits, RefuseLinesThatAreNotKeyAndValue) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
-    const music_io::Credits ok = music_io::parse_credits("# a\n\n key = two words \r\n", "c.txt");
-    EXPECT_EQ(ok.at("key"), "two words");
+    const music_io::Credits ok = music_io::parse_credits("# a\n\n xm.1 = two words \r\n", "c.txt");
+    EXPECT_EQ(ok.at("xm.1"), "two words");
 }
 
 TEST(XmtParse, ExpandsGroupsAliasesTranspositionAndCurrentInstrument) {

@@ -65,6 +65,23 @@ const BadSource bad_sources[] = {
      "month_end, month_name, previous_month_start, previous_month_end, year_start, records_start, first_issue)"},
     {"releases--flag_twice.txt", "releases.txt:2:39: flag 'nuked' given twice"},
     {"page--binary.txt", "page--binary.txt:1:1: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
+    // Every byte of every data file is checked at its own line and column,
+    // not where a page shows the value; keys are checked against the known ones.
+    {"issue--bad_byte_in_value.txt", "issue.txt:6:32: invalid UTF-8 (byte \\xFF)"},
+    {"rules--control_character.txt", "rules.txt:3:39: control character \\x1B"},
+    {"facts--misspelt_field.txt",
+     "facts.txt:1:1: unknown key 'xm.1.titlz' (FIELD is one of title, style, length_seconds, patterns, orders, bpm, "
+     "speed, beats_per_minute, channels, songs, instruments, intro_instruments, rms_db, peak_db, loudness_range_lu, "
+     "side_to_mid_db)"},
+    {"facts--nul_in_key.txt", "facts.txt:2:9: control character \\x00"},
+    {"facts--bad_byte_in_value.txt", "facts.txt:2:18: invalid UTF-8 (byte \\xFF)"},
+    {"credits--control_in_title.txt", "credits.txt:4:11: control character \\x1B"},
+    {"credits--bad_byte_in_title.txt", "credits.txt:4:13: invalid UTF-8 (byte \\xFF)"},
+    {"credits--unknown_key.txt",
+     "credits.txt:4:1: unknown key 'sid.13' (credits.txt has composer, composer_handle, sid_replay, xm.1..4, "
+     "sid.1..12)"},
+    {"page--comment_not_utf8.txt",
+     "page--comment_not_utf8.txt:1:30: invalid UTF-8 (byte 0xFF); save the file as UTF-8"},
 };
 
 // A scratch copy of the small good issue.

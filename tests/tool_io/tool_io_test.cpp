@@ -26,13 +26,13 @@ TEST(ToolText, RefusesWhatIsNotStrictUtf8TextAtItsOffset) {
         {"ab\rcd", "control character \\x0D", 2},
         {"a\x7F", "control character \\x7F", 1},
         {std::string("a\0b", 3), "control character \\x00", 1},
-        {"\xC3\xA9\xC0\xAF", "invalid UTF-8", 2},  // overlong '/'
-        {"\xE0\x80\xAF", "invalid UTF-8", 0},      // overlong in three bytes
-        {"x\xED\xA0\x80", "invalid UTF-8", 1},     // a surrogate
-        {"\xF4\x90\x80\x80", "invalid UTF-8", 0},  // past U+10FFFF
-        {"\xF5\x80\x80\x80", "invalid UTF-8", 0},
-        {"ab\xE2\x82", "invalid UTF-8", 2},  // cut short by the line end
-        {"\x80", "invalid UTF-8", 0},        // a continuation byte alone
+        {"\xC3\xA9\xC0\xAF", "invalid UTF-8 (byte \\xC0)", 2},  // overlong '/'
+        {"\xE0\x80\xAF", "invalid UTF-8 (byte \\xE0)", 0},      // overlong in three bytes
+        {"x\xED\xA0\x80", "invalid UTF-8 (byte \\xED)", 1},     // a surrogate
+        {"\xF4\x90\x80\x80", "invalid UTF-8 (byte \\xF4)", 0},  // past U+10FFFF
+        {"\xF5\x80\x80\x80", "invalid UTF-8 (byte \\xF5)", 0},
+        {"ab\xE2\x82", "invalid UTF-8 (byte \\xE2)", 2},  // cut short by the line end
+        {"\x80", "invalid UTF-8 (byte \\x80)", 0},        // a continuation byte alone
         {std::string(41, 'x'), "line longer than 40 characters", 0},
     };
     for (const auto& c : cases) {

@@ -34,15 +34,18 @@ std::string write_art_files(const std::string& out_dir, const ArtFiles& files, c
         if (std::string e = tool_io::target_problem(path); !e.empty()) return e;
         if (std::string e = tool_io::input_clash(path, {source_dir}); !e.empty()) return e;
     }
-    for (const auto& [name, bytes] : files) {
-        fs::path path = fs::path(out_dir) / name;
-        if (same_bytes(path, bytes)) continue;
-        try {
-            tool_io::write_file(path.string(),
-                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        } catch (const std::runtime_error& e) {
-            return e.what();
+    // all written beside their targets first, then renamed together
+    try {
+        tool_io::Outputs outputs;
+        for (const auto& [name, bytes] : files) {
+            fs::path path = fs::path(out_dir) / name;
+            if (same_bytes(path, bytes)) continue;
+            tool_io::stage(outputs, path.string(),
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }
+        tool_io::commit(outputs);
+    } catch (const std::runtime_error& e) {
+        return e.what();
     }
     return "";
 }

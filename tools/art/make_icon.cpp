@@ -25,13 +25,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        tool_io::Outputs outputs;  // every size written before any replaces its file
         for (const art::IconFile& f : files) {
             const std::filesystem::path path = std::filesystem::path(argv[2]) / f.path;
             if (std::string e = tool_io::make_folder(path.parent_path().string()); !e.empty())
                 throw std::runtime_error(e);
-            tool_io::write_file(path.string(),
-                                std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+            tool_io::stage(outputs, path.string(),
+                           std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
         }
+        tool_io::commit(outputs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_icon: %s\n", e.what());
         return 1;

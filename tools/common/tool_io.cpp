@@ -1,15 +1,23 @@
 #include "tool_io.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "text_codes.h"
 
@@ -44,23 +52,116 @@ std::string code_point_escape(char32_t u) {
     return buf;
 }
 
+// The files and folders to remove if the tool ends before it is done with
+// them. The signal handler reads the slots, so they only ever point into
+// `names`, which keeps every name to the end; a slot is cleared, never freed.
+constexpr std::size_t MAX_MARKED = 4096;
+std::atomic<const char*> marked[MAX_MARKED];
+std::mutex marking;
+
+// Every name ever marked, kept to the end.
+std::deque<std::string>& marked_names() {
+    static std::deque<std::string> names;
+    return names;
+}
+
+// Files first, then the folders, which are empty once their files are gone.
+void remove_marked() {
+    for (auto& slot : marked) {
+        const char* path = slot.load();
+        if (path && (::unlink(path) == 0 || errno == ENOENT)) slot.store(nullptr);
+    }
+    for (auto& slot : marked)
+        if (const char* path = slot.exchange(nullptr)) ::rmdir(path);
+}
+
+void on_signal(int sig) {
+    const int saved = errno;
+    remove_marked();
+    // Then the signal ends the tool as it would have without this handler.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+    errno = saved;
+}
+
+// The handlers, once: for the signals that end a tool early (unless they are
+// ignored, as under nohup), and SIGXFSZ ignored so that a file size limit
+// fails the write like a full disk does instead of ending the tool.
+void install_handlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            ::sigaction(sig, nullptr, &old);
+            if (old.sa_handler == SIG_IGN) continue;
+            struct sigaction act {};
+            act.sa_handler = on_signal;
+            sigemptyset(&act.sa_mask);
+            ::sigaction(sig, &act, nullptr);
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+        marked_names();  // made first, so that it is still there when remove_marked runs at exit
+        std::atexit(remove_marked);
+    });
+}
+
+// The ending signals held off while the caller makes a file and marks it, so
+// that no signal comes between the two.
+struct HeldSignals {
+    sigset_t old{};
+    HeldSignals() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+        ::pthread_sigmask(SIG_BLOCK, &set, &old);
+    }
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &old, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+};
+
+std::string write_all(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::strerror(n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    // A full disk may only show when the data goes out.
+    if (::fsync(fd) != 0 && errno != EINVAL) return std::strerror(errno);
+    return "";
+}
+
 // Writes the bytes to `temp`, which must not exist yet. False when the name
 // is taken; throws for any other failure, with no temporary left behind.
-bool write_new(const std::string& path, const fs::path& temp, std::string_view bytes) {
-    std::FILE* f = std::fopen(temp.string().c_str(), "wbx");  // x: fails if the name is taken
-    if (!f) {
-        const int error = errno;  // before the check below can overwrite it
-        if (error == EEXIST) return false;
-        fail(path, std::string("cannot write: ") + std::strerror(error));
+bool write_new(const std::string& path, const std::string& temp, std::string_view bytes) {
+    int fd = -1;
+    {
+        const HeldSignals held;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EEXIST) return false;
+            fail(path, std::string("cannot write: ") + std::strerror(error));
+        }
+        try {
+            remove_at_exit(temp);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw;
+        }
     }
-    int error = 0;  // the errno of the first call that failed
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno;
-    if (std::fflush(f) != 0 && error == 0) error = errno;
-    if (std::fclose(f) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        fail(path, std::string("cannot write: ") + std::strerror(error));
+    std::string error = write_all(fd, bytes);
+    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        forget(temp);
+        fail(path, "cannot write: " + error);
     }
     return true;
 }
@@ -93,6 +194,16 @@ std::string target_problem(const std::string& path) {
     return "";
 }
 
+std::string output_problem(const std::string& path) {
+    if (std::string problem = target_problem(path); !problem.empty()) return problem;
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return path + ": cannot write: no folder " + folder;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return path + ": cannot write: " + std::strerror(errno);
+    return "";
+}
+
 std::string make_folder(const std::string& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return "";
@@ -102,7 +213,31 @@ std::string make_folder(const std::string& folder) {
     return "";
 }
 
-void write_file(const std::string& path, std::string_view bytes) {
+void remove_at_exit(const std::string& path) {
+    install_handlers();
+    const std::lock_guard lock(marking);
+    std::deque<std::string>& names = marked_names();
+    names.push_back(path);
+    for (auto& slot : marked) {
+        const char* none = nullptr;
+        if (slot.compare_exchange_strong(none, names.back().c_str())) return;
+    }
+    // No free slot is left for it: the file would outlive a failure.
+    throw std::runtime_error(path + ": cannot write: too many files at once");
+}
+
+void forget(const std::string& path) {
+    const std::lock_guard lock(marking);
+    for (auto& slot : marked) {
+        const char* name = slot.load();
+        if (name && path == name) {
+            slot.store(nullptr);
+            return;
+        }
+    }
+}
+
+void stage(Outputs& outputs, const std::string& path, std::string_view bytes) {
     if (const std::string problem = target_problem(path); !problem.empty()) throw std::runtime_error(problem);
     const fs::path target(path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -110,18 +245,43 @@ void write_file(const std::string& path, std::string_view bytes) {
     if (!fs::is_directory(folder, ec)) fail(path, "cannot write: no folder " + folder.string());
     std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path temp = target;
-        temp += ".tmp" + std::to_string(entropy() % 1000000u);
+        const std::string temp = path + ".tmp" + std::to_string(entropy() % 1000000u);
         if (!write_new(path, temp, bytes)) continue;
-        fs::rename(temp, target, ec);
-        if (ec) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            fail(path, "cannot replace: " + ec.message());
-        }
+        outputs.staged.emplace_back(path, temp);
         return;
     }
     fail(path, "cannot write: no free temporary name beside it");
+}
+
+void commit(Outputs& outputs) {
+    for (std::size_t i = 0; i < outputs.staged.size(); ++i) {
+        const auto& [target, temp] = outputs.staged[i];
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            outputs.staged.erase(outputs.staged.begin(), outputs.staged.begin() + static_cast<std::ptrdiff_t>(i));
+            const std::string what = target + ": cannot replace: " + std::strerror(error);
+            discard(outputs);
+            throw std::runtime_error(what);
+        }
+        forget(temp);
+    }
+    outputs.staged.clear();
+}
+
+void discard(Outputs& outputs) {
+    for (const auto& staged : outputs.staged) {
+        ::unlink(staged.second.c_str());
+        forget(staged.second);
+    }
+    outputs.staged.clear();
+}
+
+Outputs::~Outputs() { discard(*this); }
+
+void write_file(const std::string& path, std::string_view bytes) {
+    Outputs outputs;
+    stage(outputs, path, bytes);
+    commit(outputs);
 }
 
 std::size_t utf8_length(std::string_view s, std::size_t i) {
@@ -147,7 +307,7 @@ std::string text_problem(std::string_view line, std::size_t max_length, std::siz
         at = i;
         if (is_control(c) && !(c == '\r' && i + 1 == line.size())) return "control character " + hex_byte(c);
         const std::size_t n = utf8_length(line, i);
-        if (n == 0) return "invalid UTF-8";
+        if (n == 0) return "invalid UTF-8 (byte " + hex_byte(c) + ")";
         i += n;
     }
     return "";
@@ -206,6 +366,10 @@ std::string input_clash(const std::string& output, const std::vector<std::string
 
 std::string place(const std::string& file, std::size_t line, std::size_t column) {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+std::string about(const std::string& file, const std::string& what) {
+    return what.rfind(file + ":", 0) == 0 ? what : file + ": " + what;
 }
 
 std::string base_name(const std::string& path) {

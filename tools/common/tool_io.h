@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tool_io {
@@ -19,16 +20,50 @@ std::string read_file(const std::string& path, std::size_t limit, std::string& o
 // regular file is at `path`, "" when a regular file or nothing is.
 std::string target_problem(const std::string& path);
 
+// What keeps a file from being written at `path`, "" when nothing is seen
+// to: something other than a regular file there, no folder for it, or a
+// folder the tool may not write into. For a tool to check before long work.
+std::string output_problem(const std::string& path);
+
 // Makes `folder` and the folders above it. Returns "" or
 // "FOLDER: cannot make the folder: why".
 std::string make_folder(const std::string& folder);
 
-// Writes `bytes` to a new temporary file in the target's folder and renames
-// it over the target once every byte is written, so a failed write never
-// leaves a truncated target or a temporary behind. The folder must exist and
-// the target must be a regular file or absent. Throws std::runtime_error
-// "PATH: what is wrong".
+// The outputs of one run of a tool, all or nothing: each is written whole to
+// a temporary file beside its target (stage), and commit renames them all
+// into place only once every one is whole. Until then the temporaries are
+// removed by discard, by the destructor, at exit and on SIGINT, SIGTERM and
+// SIGHUP (the signal then ends the tool as it would have), so a failure of
+// any kind -- a full disk, a folder it may not write, a signal -- leaves the
+// old files as they were and no temporary behind.
+struct Outputs {
+    std::vector<std::pair<std::string, std::string>> staged;  // target, its temporary
+    Outputs() = default;
+    Outputs(const Outputs&) = delete;
+    Outputs& operator=(const Outputs&) = delete;
+    ~Outputs();
+};
+
+// Writes `bytes` to a new temporary file in the folder of `path`, which must
+// exist; the target must be a regular file or absent. Throws
+// std::runtime_error "PATH: what is wrong" (with the temporary removed).
+void stage(Outputs& outputs, const std::string& path, std::string_view bytes);
+
+// Renames every staged file over its target. Throws std::runtime_error
+// "PATH: cannot replace: why", with the temporaries not yet renamed removed.
+void commit(Outputs& outputs);
+
+// Removes every staged temporary.
+void discard(Outputs& outputs);
+
+// One output alone: stage and commit.
 void write_file(const std::string& path, std::string_view bytes);
+
+// Marks `path`, a file or a folder the tool makes for its own use, to be
+// removed at exit or on those signals if it is still there (the files first,
+// then the folders, which must hold only marked files); forget() ends that.
+void remove_at_exit(const std::string& path);
+void forget(const std::string& path);
 
 // The length of the UTF-8 sequence starting at s[i], or 0 if it is not a
 // valid one (overlong forms, surrogates and values past U+10FFFF included).
@@ -59,6 +94,10 @@ bool has_invisible(std::string_view text);
 
 // "FILE:LINE:COLUMN", the place every message of a source starts with.
 std::string place(const std::string& file, std::size_t line, std::size_t column);
+
+// A message about `file`: `what` as it is when it starts with the file's
+// name, else "FILE: what".
+std::string about(const std::string& file, const std::string& what);
 
 // The last component of a path ("assets/music/xm/song1.xmt" -> "song1.xmt").
 std::string base_name(const std::string& path);

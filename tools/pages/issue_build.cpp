@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "credit_keys.h"
+#include "tool_io.h"
+
 namespace pages {
 
 const std::array<int, 21> SLOT_LINE_COUNTS = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
@@ -35,6 +38,13 @@ bool to_cp437(const std::string& utf8, std::string& out, std::string& error) {
 bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out, std::vector<Diagnostic>& errors) {
     if (!read_key_values(path, raw, errors)) return false;
     bool ok = true;
+    for (const auto& [key, line] : raw.lines) {
+        if (tool_io::is_credit_key(key)) continue;
+        errors.push_back(
+            {path, line, 1,
+             "unknown key " + tool_io::quoted(key) + " (credits.txt has " + tool_io::CREDIT_KEYS_SHOWN + ")"});
+        ok = false;
+    }
     auto get = [&](const std::string& key, std::string& into) {
         auto it = raw.values.find(key);
         if (it == raw.values.end() || it->second.empty()) {

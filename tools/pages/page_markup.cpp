@@ -339,6 +339,19 @@ bool is_comment_line(const std::string& t) {
     return t.size() >= 3 && t[0] == '{' && t[1] == '#' && t.back() == '}' && t.find('}') == t.size() - 1;
 }
 
+// What makes a comment line no text (bytes that are not UTF-8, a control
+// character other than the tab), with its place; an empty message if nothing.
+Diagnostic comment_problem(const std::string& file, int line_number, std::string_view line) {
+    std::vector<SourceChar> chars;
+    int column = 1;
+    std::string error;
+    if (!decode_utf8(line, chars, column, error)) return {file, line_number, column, error};
+    for (const SourceChar& c : chars)
+        if ((c.code < 0x20 && c.code != U'\t') || c.code == 0x7F)
+            return {file, line_number, c.column, "control character " + hex_code(c.code) + " cannot stand in a page"};
+    return {};
+}
+
 }  // namespace
 
 ConvertedPage convert_page_source(const std::string& file, std::string_view source, const PageContext& context) {
@@ -376,7 +389,12 @@ ConvertedPage convert_page_source(const std::string& file, std::string_view sour
             break;
         }
         const std::string t = trim(file_lines[n]);
-        if (is_comment_line(t)) continue;
+        if (is_comment_line(t)) {
+            // Shown nowhere, but still text like the rest of the file.
+            if (const Diagnostic d = comment_problem(file, line_number, file_lines[n]); !d.message.empty())
+                page.errors.push_back(d);
+            continue;
+        }
         if (t.size() >= 2 && t[0] == '{' && t[1] == '@') {
             if (t.back() != '}' || t.find('}') != t.size() - 1) {
                 page.errors.push_back({file, line_number, 1, "a directive is one {@...} alone on its line"});

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "tool_io.h"
+
 namespace pages {
 
 // The page variables {$...} and the figures behind them: charts, the yearly
@@ -477,6 +479,23 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
     } NUMERIC[] = {
         {"length_seconds", 0, 3600}, {"patterns", 1, 256}, {"orders", 1, 256},  {"bpm", 1, 1000}, {"speed", 1, 31},
         {"channels", 1, 64},         {"rms_db", -200, 0},  {"peak_db", -200, 0}};
+    // Every field music_facts writes.
+    static const char* const FIELDS[] = {"title",
+                                         "style",
+                                         "length_seconds",
+                                         "patterns",
+                                         "orders",
+                                         "bpm",
+                                         "speed",
+                                         "beats_per_minute",
+                                         "channels",
+                                         "songs",
+                                         "instruments",
+                                         "intro_instruments",
+                                         "rms_db",
+                                         "peak_db",
+                                         "loudness_range_lu",
+                                         "side_to_mid_db"};
     bool ok = true;
     for (const auto& [key, text] : facts.values) {
         const int line = facts.lines[key];
@@ -490,10 +509,16 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
         std::string why;
         if (d2 == std::string::npos || (kind != "xm" && kind != "sid") ||
             !parse_number(key.substr(d1 + 1, d2 - d1 - 1), 1, kind == "xm" ? 4 : 12, n, why)) {
-            bad("unknown key '" + key + "' (xm.1..4.FIELD or sid.1..12.FIELD)");
+            bad("unknown key " + tool_io::quoted(key) + " (xm.1..4.FIELD or sid.1..12.FIELD)");
             continue;
         }
         const std::string field = key.substr(d2 + 1);
+        if (std::find(std::begin(FIELDS), std::end(FIELDS), field) == std::end(FIELDS)) {
+            std::string known;
+            for (const char* f : FIELDS) known += (known.empty() ? "" : ", ") + std::string(f);
+            bad("unknown key " + tool_io::quoted(key) + " (FIELD is one of " + known + ")");
+            continue;
+        }
         for (const auto& range : NUMERIC) {
             if (field != range.field) continue;
             // One number, or several apart by spaces (a SID speed of two alternating rows).
@@ -506,12 +531,13 @@ bool load_music_facts(const std::string& path, const std::map<std::string, std::
                 good = good && *end == 0 && std::isfinite(v) && v >= range.lo && v <= range.hi;
             }
             if (!good)
-                bad(key + ": '" + text + "' is not a number in " + std::to_string(static_cast<int>(range.lo)) + ".." +
-                    std::to_string(static_cast<int>(range.hi)));
+                bad(key + ": " + tool_io::quoted(text) + " is not a number in " +
+                    std::to_string(static_cast<int>(range.lo)) + ".." + std::to_string(static_cast<int>(range.hi)));
         }
         if (field == "title") {
             auto c = credits.find(kind + "." + std::to_string(n));
-            if (c == credits.end() || c->second != text) bad(key + " '" + text + "' is not the title in the credits");
+            if (c == credits.end() || c->second != text)
+                bad(key + " " + tool_io::quoted(text) + " is not the title in the credits");
         }
     }
     return ok;

@@ -51,14 +51,14 @@ int days_in_month(int year, int month) {
 bool parse_number(const std::string& text, long lo, long hi, int& out, std::string& why) {
     const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
     if (sign >= text.size()) {
-        why = "'" + text + "' is not a whole number";
+        why = tool_io::quoted(text) + " is not a whole number";
         return false;
     }
     long value = 0;
     bool huge = false;
     for (std::size_t k = sign; k < text.size(); ++k) {
         if (text[k] < '0' || text[k] > '9') {
-            why = "'" + text + "' is not a whole number";
+            why = tool_io::quoted(text) + " is not a whole number";
             return false;
         }
         if (value > 1000000000L) huge = true;
@@ -66,7 +66,7 @@ bool parse_number(const std::string& text, long lo, long hi, int& out, std::stri
     }
     if (sign && text[0] == '-') value = -value;
     if (huge || value < lo || value > hi) {
-        why = "'" + text + "' outside " + std::to_string(lo) + ".." + std::to_string(hi);
+        why = tool_io::quoted(text) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
         return false;
     }
     out = static_cast<int>(value);
@@ -154,6 +154,14 @@ bool read_data_file(const std::string& path, std::vector<DataLine>& lines, std::
             ok = false;
             continue;
         }
+        // Every byte is checked where it stands, comments included: a bad one
+        // is named at its own line, not at the page that shows the value.
+        std::size_t at = 0;
+        if (const std::string problem = tool_io::text_problem(line, MAX_DATA_LINE, at); !problem.empty()) {
+            errors.push_back({path, n, static_cast<int>(at) + 1, problem});
+            ok = false;
+            continue;
+        }
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
         lines.push_back({n, t});
@@ -174,7 +182,7 @@ bool read_key_values(const std::string& path, KeyValues& out, std::vector<Diagno
         }
         const std::string key = trim(t.substr(0, eq));
         if (out.values.count(key)) {
-            errors.push_back({path, n, 1, "key '" + key + "' given twice"});
+            errors.push_back({path, n, 1, "key " + tool_io::quoted(key) + " given twice"});
             ok = false;
         }
         out.values[key] = trim(t.substr(eq + 1));
@@ -271,7 +279,7 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
             check.bad(1, 1, std::string("needs '") + key + " = dd-mm-yyyy'");
         } else if (!parse_date(it->second, out)) {
             const int line = kv.lines[key];
-            check.bad(line, 1, std::string("bad date '") + it->second + "' for " + key + " (dd-mm-yyyy)");
+            check.bad(line, 1, "bad date " + tool_io::quoted(it->second) + " for " + key + " (dd-mm-yyyy)");
         }
     };
     date("month_start", world.month.first);
@@ -288,7 +296,7 @@ bool load_issue(const std::string& dir, World& world, std::vector<Diagnostic>& e
         if (it == kv.values.end()) {
             check.bad(1, 1, std::string("needs '") + key + " = N'");
         } else if (!it->second.empty() && (it->second[0] == '+' || it->second[0] == '-')) {
-            check.bad(kv.lines[key], 1, "'" + it->second + "' is not a whole number");
+            check.bad(kv.lines[key], 1, tool_io::quoted(it->second) + " is not a whole number");
         } else if (check.number(kv.lines[key], Field{it->second, 1}, lo, hi, value)) {
             world.issue[key] = std::to_string(value);
         }
@@ -334,7 +342,7 @@ bool load_groups(const std::string& dir, World& world, std::vector<Diagnostic>& 
                 break;
             }
         }
-        if (world.find_group(g.name)) check.bad(n, f[0].column, "group '" + g.name + "' listed twice");
+        if (world.find_group(g.name)) check.bad(n, f[0].column, "group " + tool_io::quoted(g.name) + " listed twice");
         world.groups.push_back(g);
     }
     return check.ok;
@@ -363,7 +371,7 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
             ReleaseType type;
             type.key = f[1].text;
             if (type.key.empty() || world.rules.find_type(type.key)) {
-                check.bad(n, f[1].column, "release type '" + type.key + "' empty or given twice");
+                check.bad(n, f[1].column, "release type " + tool_io::quoted(type.key) + " empty or given twice");
                 continue;
             }
             if (!check.number(n, f[2], 0, 1000, type.base) || !check.number(n, f[3], 0, 1000, type.first_bonus))
@@ -374,7 +382,8 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
                 if (flag == "discs") type.has_discs = true;
                 else if (flag == "never_first") type.never_first = true;
                 else if (flag != "-")
-                    check.bad(n, f[4].column, "unknown type flag '" + flag + "' (discs, never_first or -)");
+                    check.bad(n, f[4].column,
+                              "unknown type flag " + tool_io::quoted(flag) + " (discs, never_first or -)");
             }
             type.description = f[5].text;
             world.rules.types.push_back(type);
@@ -384,8 +393,8 @@ bool load_rules(const std::string& dir, World& world, std::vector<Diagnostic>& e
                 if (f[1].text == r.key) range = &r;
             if (!range) {
                 check.bad(n, f[1].column,
-                          "unknown value '" + f[1].text +
-                              "' (disc_bonus, proper_bonus, internal_divisor, "
+                          "unknown value " + tool_io::quoted(f[1].text) +
+                              " (disc_bonus, proper_bonus, internal_divisor, "
                               "nuke_penalty)");
                 continue;
             }
@@ -421,14 +430,15 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
         }
         Release r;
         r.source_line = n;
-        if (!parse_date(f[0].text, r.date)) check.bad(n, f[0].column, "bad date '" + f[0].text + "' (dd-mm-yyyy)");
+        if (!parse_date(f[0].text, r.date))
+            check.bad(n, f[0].column, "bad date " + tool_io::quoted(f[0].text) + " (dd-mm-yyyy)");
         else if (!world.year.contains(r.date))
             check.bad(n, f[0].column, "date " + f[0].text + " lies outside the year's chart period");
         r.group = f[1].text;
-        if (!world.find_group(r.group)) check.bad(n, f[1].column, "unknown group '" + r.group + "'");
+        if (!world.find_group(r.group)) check.bad(n, f[1].column, "unknown group " + tool_io::quoted(r.group));
         r.type = f[2].text;
         const ReleaseType* type = world.rules.find_type(r.type);
-        if (!type) check.bad(n, f[2].column, "unknown release type '" + r.type + "'");
+        if (!type) check.bad(n, f[2].column, "unknown release type " + tool_io::quoted(r.type));
         r.title = f[3].text;
         if (r.title.empty() || r.title.size() > 38) check.bad(n, f[3].column, "title empty or wider than 38");
         for (char c : r.title)
@@ -442,7 +452,7 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
         while (flags >> flag) {
             const std::string name = flag.substr(0, flag.find('='));
             if (flag != "-" && !flags_given.insert(name).second) {
-                check.bad(n, f[4].column, "flag '" + name + "' given twice");
+                check.bad(n, f[4].column, "flag " + tool_io::quoted(name) + " given twice");
             } else if (flag == "nuked") {
                 r.nuked = true;
             } else if (flag == "proper") {
@@ -454,7 +464,8 @@ bool load_releases(const std::string& dir, World& world, std::vector<Diagnostic>
                 if (!parse_number(flag.substr(6), 1, 9, r.discs, why)) check.bad(n, f[4].column, "discs: " + why);
                 else if (type && !type->has_discs) check.bad(n, f[4].column, "discs= only for types with discs");
             } else if (flag != "-") {
-                check.bad(n, f[4].column, "unknown flag '" + flag + "' (nuked, proper, internal, discs=N)");
+                check.bad(n, f[4].column,
+                          "unknown flag " + tool_io::quoted(flag) + " (nuked, proper, internal, discs=N)");
             }
         }
         world.releases.push_back(r);
@@ -477,7 +488,7 @@ bool check_dupes(const std::string& dir, const World& world, std::vector<Diagnos
         const auto [it, fresh] = good.insert({{r->group, r->type, r->title}, r});
         if (fresh) continue;
         check.bad(r->source_line, 1,
-                  r->group + " " + r->type + " '" + r->title + "' is a dupe of line " +
+                  r->group + " " + r->type + " " + tool_io::quoted(r->title) + " is a dupe of line " +
                       std::to_string(it->second->source_line) + ": a dupe is nuked (flag it 'nuked')");
     }
     return check.ok;

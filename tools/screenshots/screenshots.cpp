@@ -62,15 +62,15 @@ std::string file_name(const std::string& skin, const Shot& shot) {
     return "reader_" + skin + tail;
 }
 
-void write_png(const std::string& path, const Framebuffer& fb) {
+void write_png(tool_io::Outputs& shots, const std::string& path, const Framebuffer& fb) {
     const std::vector<uint8_t> png = art::encode_png_rgb(SCREEN_WIDTH, SCREEN_HEIGHT, fb.pixels);
-    tool_io::write_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
+    tool_io::stage(shots, path, {reinterpret_cast<const char*>(png.data()), png.size()});
     std::printf("%s\n", path.c_str());
 }
 
 // An intro frame 2 s in, drawn in the intro frame's order, with the scroller
 // standing at its first pause marker, where "** WELCOME **" stands centred.
-void shoot_intro(const std::string& dir) {
+void shoot_intro(tool_io::Outputs& shots, const std::string& dir) {
     auto v = std::make_unique<Veldrane>();
     start_up(*v);
     prepare_intro_font(v->intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
@@ -85,10 +85,10 @@ void shoot_intro(const std::string& dir) {
     draw_star_field(v->fb, v->intro.stars, 0.0);
     draw_intro_info(v->fb, v->intro, v->content.texts.intro_info_lines);
     draw_intro_scroller(v->fb, v->intro, text, 0.0, 0.0);
-    write_png(dir + "/intro.png", v->fb);
+    write_png(shots, dir + "/intro.png", v->fb);
 }
 
-void shoot(const std::string& dir, const Shot& shot) {
+void shoot(tool_io::Outputs& shots, const std::string& dir, const Shot& shot) {
     const std::pair<int, const char*> skins[] = {{1, "grunge"}, {2, "carbon"}};
     for (const auto& [number, name] : skins) {
         auto v = std::make_unique<Veldrane>();
@@ -96,9 +96,9 @@ void shoot(const std::string& dir, const Shot& shot) {
         v->input.active_skin = number;
         draw_reader_frame(*v);
         draw_reader_frame(*v);  // a short page rests 5 pixels down from the second frame on
-        write_png(dir + "/" + file_name(name, shot), v->fb);
+        write_png(shots, dir + "/" + file_name(name, shot), v->fb);
     }
-    if (!shot.named) shoot_intro(dir);
+    if (!shot.named) shoot_intro(shots, dir);
 }
 
 }  // namespace
@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        shoot(dir, shot);
+        tool_io::Outputs shots;  // renamed into place together once all are drawn
+        shoot(shots, dir, shot);
+        tool_io::commit(shots);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veldrane_screenshots: %s\n", e.what());
         return 1;

@@ -11,8 +11,9 @@ namespace music_io {
 using Credits = std::map<std::string, std::string>;
 
 // Throws std::runtime_error "NAME:LINE:COLUMN: what is wrong" for a line that
-// is neither blank, a comment nor "key = value", an empty key or value, or a
-// key given twice.
+// is not text (tool_io::text_problem), is neither blank, a comment nor
+// "key = value", has an empty key or value, a key credits.txt does not have,
+// or a key given twice.
 Credits parse_credits(const std::string& text, const std::string& name);
 
 // The value of `key`. Throws std::runtime_error "WHERE: credits have no 'KEY'",

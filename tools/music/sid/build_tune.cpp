@@ -84,6 +84,8 @@ std::map<std::string, unsigned> read_symbols(const std::string& path) {
 
 }  // namespace
 
+const char* const WORK_FILES[6] = {"player.asm", "tune_data.asm", "top.asm", "acme.log", "tune.prg", "symbols.txt"};
+
 std::vector<uint8_t> read_binary_file(const std::string& path) {
     const std::string s = music_io::read_file(path, std::size_t(1) << 28);
     return {s.begin(), s.end()};

@@ -17,6 +17,9 @@ struct TuneBuild {
     std::string work_dir;       // scratch directory for the assembler's files
 };
 
+// The files build_tune makes in the work folder.
+extern const char* const WORK_FILES[6];
+
 struct BuiltTune {
     CompiledTune tune;
     std::vector<uint8_t> psid;

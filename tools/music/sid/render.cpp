@@ -70,7 +70,7 @@ SoundLevel measure_level(const std::vector<int16_t>& s) {
     return l;
 }
 
-void write_wav(const std::string& path, const std::vector<int16_t>& s) {
+std::string wav_bytes(const std::vector<int16_t>& s) {
     std::string out;
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
@@ -93,7 +93,7 @@ void write_wav(const std::string& path, const std::vector<int16_t>& s) {
     out += "data";
     u32(bytes);
     for (int16_t v : s) u16(static_cast<uint16_t>(v));
-    tool_io::write_file(path, out);
+    return out;
 }
 
 }  // namespace sid

@@ -21,7 +21,7 @@ struct SoundLevel {
 // Silence: 50 ms windows whose RMS stays below -60 dBFS.
 SoundLevel measure_level(const std::vector<int16_t>& samples);
 
-// Writes a mono 16-bit WAV file whole (tool_io::write_file).
-void write_wav(const std::string& path, const std::vector<int16_t>& samples);
+// The bytes of a mono 16-bit WAV file of the samples.
+std::string wav_bytes(const std::vector<int16_t>& samples);
 
 }  // namespace sid

@@ -38,18 +38,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        // No WAV file may be one of the tunes, checked before any is written.
+        // The WAV folder and files are checked before any tune is rendered.
+        if (!wav_dir.empty() && !std::filesystem::is_directory(wav_dir))
+            throw std::runtime_error(wav_dir + ": cannot write: no such folder");
         for (const std::string& f : files)
             if (!wav_dir.empty())
                 if (const std::string clash = tool_io::input_clash(wav_path(wav_dir, f), files); !clash.empty())
                     throw std::runtime_error(clash);
-        for (const std::string& f : files) {
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "veldrane_sidrender: %s\n", e.what());
+        return 1;
+    }
+    tool_io::Outputs wavs;  // written only once every tune is rendered
+    for (const std::string& f : files) {
+        try {
             auto samples = render_psid(read_binary_file(f), seconds, song);
             SoundLevel l = measure_level(samples);
             std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, clipped %d, longest silence %.2f s\n", f.c_str(), l.peak_db,
                         l.rms_db, l.clipped, l.longest_silence);
-            if (!wav_dir.empty()) write_wav(wav_path(wav_dir, f), samples);
+            if (!wav_dir.empty()) tool_io::stage(wavs, wav_path(wav_dir, f), wav_bytes(samples));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "veldrane_sidrender: %s\n", tool_io::about(f, e.what()).c_str());
+            return 1;
         }
+    }
+    try {
+        tool_io::commit(wavs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "veldrane_sidrender: %s\n", e.what());
         return 1;

@@ -41,12 +41,17 @@ std::string make_private_folder() {
     return name;
 }
 
+// Every tune built, then all written together: one bad source leaves every
+// output as it was.
 void build_all(const TuneBuild& how, const std::vector<std::string>& files, const music_io::Credits& credits) {
+    tool_io::Outputs outputs;
+    std::vector<BuiltTune> built;
     for (std::size_t i = 0; i < files.size(); i += 2) {
-        BuiltTune b = build_tune(how, music_io::read_file(files[i]), tool_io::base_name(files[i]), credits);
-        tool_io::write_file(files[i + 1], std::string(b.psid.begin(), b.psid.end()));
-        report(files[i + 1], b);
+        built.push_back(build_tune(how, music_io::read_file(files[i]), tool_io::base_name(files[i]), credits));
+        tool_io::stage(outputs, files[i + 1], std::string(built.back().psid.begin(), built.back().psid.end()));
     }
+    tool_io::commit(outputs);
+    for (std::size_t i = 0; i < built.size(); ++i) report(files[2 * i + 1], built[i]);
 }
 
 int run(int argc, char** argv) {
@@ -85,6 +90,9 @@ int run(int argc, char** argv) {
         return 0;
     }
     how.work_dir = make_private_folder();
+    // The folder and what the build makes in it go however the run ends.
+    tool_io::remove_at_exit(how.work_dir);
+    for (const char* name : WORK_FILES) tool_io::remove_at_exit(how.work_dir + "/" + name);
     std::error_code ec;
     try {
         build_all(how, files, credits);

@@ -500,7 +500,11 @@ void parse_header_line(Context& c, CompiledTune& t, const Block& b) {
     const Line& l = b.head;
     const std::vector<Word>& w = l.words;
     const std::string& k = w[0].text;
-    if (!b.body.empty()) fail(c, b.body[0].words[0], k + " takes no indented lines");
+    // A misspelt block keyword ("so\u200Bng") is found at its own line, not at the block's first row.
+    static const std::set<std::string> HEADER_KEYS = {"title",    "load",  "irq",  "layout",
+                                                      "released", "style", "beat", "bar"};
+    if (!HEADER_KEYS.count(k)) fail(c, w[0], "unknown or malformed line " + tool_io::quoted(k));
+    if (!b.body.empty()) fail(c, b.body[0].words[0], tool_io::quoted(k) + " takes no indented lines");
     // A second setting would silently win over the first.
     if (!c.settings_given.insert(k).second) fail(c, w[0], tool_io::quoted(k) + " given twice");
     if (k == "title" && w.size() == 2) {
