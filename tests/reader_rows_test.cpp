@@ -105,7 +105,7 @@ struct ReaderScript {
 };
 
 bool on_quit(const Buttons& b, int x, int y) {
-    for (const ButtonRect* r : {&b.button_rect_grunge[1], &b.button_rect_carbon[1]})
+    for (const ButtonRect* r : {&b.button_rect[0][1], &b.button_rect[1][1]})
         if (r->x - 2 <= x && x <= r->x + r->w + 2 && r->y - 2 <= y && y <= r->y + r->h + 2) return true;
     return false;
 }
@@ -117,8 +117,8 @@ void script_reader_input(const Buttons& b, Dice& dice, ReaderScript span) {
         int x = 0, y = 0;
         switch (dice.in(0, 9)) {
         case 0: {
-            const ButtonRect& r = dice.one_in(2) ? b.button_rect_grunge[dice.in(2, BUTTON_COUNT)]
-                                                 : b.button_rect_carbon[dice.in(2, BUTTON_COUNT)];
+            const ButtonRect& r = dice.one_in(2) ? b.button_rect[0][dice.in(2, BUTTON_COUNT)]
+                                                 : b.button_rect[1][dice.in(2, BUTTON_COUNT)];
             x = r.x + dice.in(0, r.w), y = r.y + dice.in(0, r.h);
             break;
         }

@@ -40,7 +40,7 @@ bool has_scroll_bar(const Veldrane& v) { return v.page.line_count > 32; }
 
 void no_key(const Veldrane&, PartKey&) {}
 
-void redraw_text_area(const RowPlan& plan) { plan.redraw(TEXT_AREA_TOP, TEXT_AREA_BOTTOM); }
+void redraw_text_area(const RowPlan& plan) { plan.redraw(TEXT_AREA_TOP, lowest_text_panel_bottom()); }
 
 void move_mouse(Veldrane& v, int x, int y) {
     v.input.mouse_x = x;
@@ -53,7 +53,7 @@ void skin_rows(const Veldrane&, const PartKey&, const PartKey&, const RowPlan& p
     plan.redraw(0, SCREEN_HEIGHT - 1);
 }
 void skin_draw(Veldrane& v) { blit_skin(v.fb, v.skins, v.input.active_skin); }
-void skin_change(Veldrane& v, uint32_t) { v.input.active_skin = v.input.active_skin == SKIN_GRUNGE ? 2 : SKIN_GRUNGE; }
+void skin_change(Veldrane& v, uint32_t) { v.input.active_skin = v.input.active_skin % SKIN_COUNT + 1; }
 
 // The buttons: the glow before the frame's fall and rise decides the glow
 // drawn. Words 1..10 the glows, 11..20 the selections.
@@ -164,7 +164,7 @@ void text_change(Veldrane& v, uint32_t roll) {
 // music plays; their rows also the frame after they were hidden.
 void bars_key(const Veldrane& v, PartKey& key) { KeyWriter{key}.put(bars_shown(v) ? 1 : 0); }
 void bars_rows(const Veldrane&, const PartKey& now, const PartKey& last, const RowPlan& plan) {
-    if (now.word[0] == 1 || last.word[0] == 1) plan.redraw(BAR_CEILING, BAR_BASE + BAR_CARBON_SHIFT);
+    if (now.word[0] == 1 || last.word[0] == 1) plan.redraw(BAR_CEILING, BAR_BASE + deepest_bar_shift());
 }
 void bars_prepare(Veldrane& v) {
     if (!bars_shown(v)) return;
@@ -185,7 +185,7 @@ void bars_change(Veldrane& v, uint32_t roll) {
 
 // The song scroller moves every frame.
 void scroller_rows(const Veldrane& v, const PartKey&, const PartKey&, const RowPlan& plan) {
-    const int top = song_scroller_top(v.input.active_skin);
+    const int top = skin_look(v.input.active_skin).song_scroller_top;
     plan.redraw(top, top + GLYPH_HEIGHT - 1);
 }
 void scroller_draw(Veldrane& v) {

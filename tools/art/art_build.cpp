@@ -63,11 +63,11 @@ ArtFiles generate_art(const std::string& source_dir) {
     files["intro_font_palette.bin"] = palette_bytes(intro.palette);
 
     SkinFonts fonts{&reader, &intro, &mini_src, &label_src};
-    for (int skin = 1; skin <= 2; ++skin) {
-        Skin s = reduce_skin(skin == 1 ? paint_grunge(params, fonts) : paint_carbon(params, fonts));
+    for (std::size_t k = 0; k < std::size(SKIN_PAINTERS); ++k) {
+        Skin s = reduce_skin(SKIN_PAINTERS[k](params, fonts));
         std::vector<uint8_t> bytes = palette_bytes(s.palette);
         bytes.insert(bytes.end(), s.image.pixels.begin(), s.image.pixels.end());
-        std::string name = skin == 1 ? "skin_grunge" : "skin_carbon";
+        std::string name = std::string("skin_") + SKIN_NAMES[k];
         files[name + ".bin"] = bytes;
         files[name + ".png"] = encode_png(s.image, s.palette);
     }
