@@ -51,9 +51,10 @@ void platform_hide_pointer();
 
 // Start-up work that need not hold up the window (the SID emulation's first
 // set-up, begun by the start-up and finished before the first tune): the
-// host runs work(arg) on a thread of its own, or at once where it has none. platform_finish_work returns once the work is done, also when
-// called again; the program calls it before it uses or frees arg. One piece
-// of work at a time. After a termination request a host may end the process
+// host runs work(arg) on a thread of its own, or at once where it has none.
+// platform_finish_work returns once the work is done, also when called
+// again; the program calls it before it uses or frees arg. One piece of work
+// at a time. After a termination request a host may end the process
 // there with status 0 instead of waiting for unfinished work.
 void platform_begin_work(void (*work)(void* arg), void* arg);
 void platform_finish_work();
