@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/platform.h"
+#include "base/program.h"
 #include "render/framebuffer.h"
 #include "render/reader_geometry.h"
 
