@@ -12,6 +12,7 @@
 #include "font_fixture.h"
 #include "music_fixture.h"
 #include "support/scripted_platform.h"
+#include "support/run_steps.h"
 
 namespace {
 

@@ -11,6 +11,13 @@
 #include "app/veldrane.h"
 #include "app/transitions.h"
 
+// Steps of the phases below, defined after them. They have external linkage
+// so that tests can drive each on its own.
+void scroll_lines_by_keys(Veldrane& v);
+void scroll_lines_by_wheel(Veldrane& v);
+void shut_down(Veldrane& v);
+void end_shown_frame(Veldrane& v);
+
 namespace {
 
 bool terminated() { return platform_termination_requested(); }
