@@ -10,7 +10,8 @@
 
 #include "base/assets.h"
 #include "app/veldrane.h"
-#include "support/scripted_platform.h"
+#include "null/null_host.h"
+#include "support/run_steps.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ void BM_XmRender(benchmark::State& state) {
 }
 BENCHMARK(BM_XmRender)->DenseRange(1, 4);
 
-// The reader frame's music steps with song 1 playing on the scripted output.
+// The reader frame's music steps with song 1 playing on the null host's output.
 void BM_SpectrumAndScroller(benchmark::State& state) {
-    scripted::reset();
     auto v = std::make_unique<Veldrane>();
     start_up(*v);
     start_song(v->music, v->xm, 1);

@@ -8,7 +8,7 @@
 #include "app/veldrane.h"
 #include "frame_copy.h"
 #include "render/primitives.h"
-#include "support/scripted_platform.h"
+#include "null/null_host.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ struct Bench {
     std::unique_ptr<Veldrane> v = std::make_unique<Veldrane>();
     int longest_slot = 1;
     Bench() {
-        scripted::reset();
         start_up(*v);
         convert_skin_region(v->skins, 0, 0, 799, 599, 0, 0);
         int most = 0;

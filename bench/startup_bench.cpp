@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/veldrane.h"
-#include "support/scripted_platform.h"
+#include "null/null_host.h"
 
 extern char** environ;
 
@@ -27,8 +27,7 @@ constexpr const char* CHILD = "VELDRANE_BENCH_FIRST_START_UP";
 
 // The seconds this program's first start_up takes to return.
 double first_start_up(bool beside) {
-    scripted::reset();
-    scripted::set_work_on_thread(beside);
+    null_work_on_thread(beside);
     const auto start = std::chrono::steady_clock::now();
     auto v = std::make_unique<Veldrane>();
     start_up(*v);

@@ -7,6 +7,7 @@
 # (${VELDRANE_CACHE:-~/.cache/veldrane}/wasm/, scripts/port-libraries.sh),
 # builds the host tools natively and imports them, then builds the page. A
 # second run reuses the cache and rebuilds only what changed. Serve the page with scripts/serve-web.sh.
+# VELDRANE_TEST_HOOKS=ON builds the page the browser check needs (test-web.sh).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -36,6 +37,7 @@ map="-ffile-prefix-map=$root=/veldrane $port_map"
 PKG_CONFIG_LIBDIR=$port_prefix/lib/pkgconfig \
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" \
     -DVELDRANE_HOST_TOOLS="$out/host-tools/veldrane-host-tools.cmake" \
+    -DVELDRANE_TEST_HOOKS="${VELDRANE_TEST_HOOKS:-OFF}" \
     -DCMAKE_FIND_ROOT_PATH="$port_prefix" >/dev/null
 cmake --build "$out" -j"$port_jobs"
 echo "The page: $out/index.html (serve it with scripts/serve-web.sh); in one file: $out/veldrane.html"

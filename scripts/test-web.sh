@@ -7,7 +7,8 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-"$here/build-web.sh"
+# The check counts the page's presents: a build with the test hooks.
+VELDRANE_TEST_HOOKS=ON "$here/build-web.sh"
 "$here/apt-install.sh" chromium firefox-esr imagemagick
 exec python3 "$here/web_check.py" "$root/build-web" "$root/assets/art/generated/skin_grunge.png" \
   "$root/build-web/screenshots"

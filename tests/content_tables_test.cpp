@@ -82,8 +82,8 @@ TEST(BuiltinStream, CursorThenButtonsConsumeAllOfIt) {
         {10, {729, 132, 57, 19}, {733, 137, 43, 8}, 0},
     };
     for (const Row& r : rows) {
-        const ButtonRect& g = buttons.button_rect_grunge[r.button];
-        const ButtonRect& c = buttons.button_rect_carbon[r.button];
+        const ButtonRect& g = buttons.button_rect[0][r.button];
+        const ButtonRect& c = buttons.button_rect[1][r.button];
         EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{r.grunge.x, r.grunge.y, r.grunge.w, r.grunge.h}));
         EXPECT_EQ((std::array{c.x, c.y, c.w, c.h}), (std::array{r.carbon.x, r.carbon.y, r.carbon.w, r.carbon.h}));
         EXPECT_EQ(buttons.button_selected[r.button], r.selected);
@@ -95,7 +95,7 @@ TEST(BuiltinStream, ReadingButtonsFirstWouldTakeCursorValues) {
     BuiltinDataStream stream = builtin_data_stream();
     Buttons buttons;
     read_button_table(stream, buttons);
-    EXPECT_EQ(buttons.button_rect_grunge[1].x, 1);  // the first cursor row, not QUIT's rectangle
+    EXPECT_EQ(buttons.button_rect[0][1].x, 1);  // the first cursor row, not QUIT's rectangle
 }
 
 TEST(IssueTables, LinesPastAPageReadAsEmpty) {

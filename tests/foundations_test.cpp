@@ -173,7 +173,8 @@ TEST_F(Picture, SkinsConvertThroughTheirPalettesAndAnyOtherSkinIsCarbon) {
     grunge[768 + 599 * 800 + 799] = 7;
     carbon[768 + 0] = 9;
     Skins skins;
-    prepare_skins(skins, {grunge.data(), grunge.size()}, {carbon.data(), carbon.size()});
+    const SkinAssetView assets[SKIN_COUNT] = {{grunge.data(), grunge.size()}, {carbon.data(), carbon.size()}};
+    prepare_skins(skins, assets);
     convert_skin_region(skins, 0, 0, 799, 599, 0, 0);
     blit_skin(*fb, skins, 1);
     EXPECT_EQ(pixel_at(*fb, 799, 599), rgb(10, 20, 30));

@@ -53,7 +53,7 @@ void click_at(int frame, int x, int y) {
     scripted::mouse_left(frame + 4, 0);
 }
 void click_button(int frame, int button, bool carbon = false) {
-    const ButtonRect& b = carbon ? buttons().button_rect_carbon[button] : buttons().button_rect_grunge[button];
+    const ButtonRect& b = carbon ? buttons().button_rect[1][button] : buttons().button_rect[0][button];
     click_at(frame, b.x + b.w / 2, b.y + b.h / 2);
 }
 // Menu cell 0..9: column-major, five rows of 12 pixels from row 61.
@@ -171,8 +171,8 @@ const std::vector<GoldenRun>& golden_runs() {
          [] {
              scripted::tap_key(INTRO_END, VK_ESCAPE);
              scripted::tap_key(READER, VK_F2);
-             scripted::mouse_move(READER + 10, buttons().button_rect_carbon[RULES].x + 3,
-                                  buttons().button_rect_carbon[RULES].y + 3);
+             scripted::mouse_move(READER + 10, buttons().button_rect[1][RULES].x + 3,
+                                  buttons().button_rect[1][RULES].y + 3);
              scripted::tap_key(READER + 60, VK_F1);
              scripted::tap_key(READER + 90, VK_F2);
              scripted::tap_key(READER + 90, VK_F1);  // both in one frame: F2 decides
@@ -245,8 +245,8 @@ const std::vector<GoldenRun>& golden_runs() {
              scripted::tap_key(INTRO_END, VK_ESCAPE);
              for (int k = 0; k < 60; ++k) scripted::mouse_move(READER + 2 * k, 5 + 13 * k, 20 + 9 * k);
              for (int b = QUIT; b <= MUSIC_4; ++b)
-                 scripted::mouse_move(READER + 130 + 8 * b, buttons().button_rect_grunge[b].x + 2,
-                                      buttons().button_rect_grunge[b].y + 2);
+                 scripted::mouse_move(READER + 130 + 8 * b, buttons().button_rect[0][b].x + 2,
+                                      buttons().button_rect[0][b].y + 2);
              for (int cell = 0; cell < 10; ++cell)
                  scripted::mouse_move(READER + 230 + 6 * cell, cell < 5 ? 200 : 600, 66 + 12 * (cell % 5));
              scripted::mouse_move(READER + 300, 0, 0);

@@ -8,6 +8,7 @@
 #include "base/platform.h"
 #include "app/veldrane.h"
 #include "support/scripted_platform.h"
+#include "support/run_steps.h"
 
 namespace {
 

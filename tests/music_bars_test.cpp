@@ -60,7 +60,6 @@ TEST(SpectrumBars, DrawSinksClampsAndPaintsRowsDownToTheBase) {
         {100, 2, 133, 133, "Carbon: the same rows two lower"},
     };
     Music music;
-    set_bar_colours(music);
     auto fb = std::make_unique<Framebuffer>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,7 +72,7 @@ TEST(SpectrumBars, DrawSinksClampsAndPaintsRowsDownToTheBase) {
         EXPECT_EQ(music.bar_top[bar], c.top_after);
 
         const int shift = c.skin == 1 ? 0 : 2;
-        const uint32_t* ramp = c.skin == 1 ? music.bar_colours_grunge : music.bar_colours_carbon;
+        const uint32_t* ramp = skin_look(c.skin).bar_ramp;  // from row 133
         const int left = 157 + 12 * bar;
         int painted = 0;
         for (int y = 120; y < 160; ++y) {
@@ -81,7 +80,7 @@ TEST(SpectrumBars, DrawSinksClampsAndPaintsRowsDownToTheBase) {
             const bool inside = c.first_row != 0 && row >= c.first_row && row <= 147;
             for (int x = left - 12; x < left + 24; ++x) {
                 const bool column = x >= left + 1 && x <= left + 11;
-                const uint32_t want = inside && column ? ramp[row] : MARK;
+                const uint32_t want = inside && column ? ramp[row - 133] : MARK;
                 ASSERT_EQ(pixel_at(*fb, x, y), want) << "x " << x << " y " << y;
                 painted += inside && column;
             }
@@ -89,11 +88,15 @@ TEST(SpectrumBars, DrawSinksClampsAndPaintsRowsDownToTheBase) {
         EXPECT_EQ(painted, c.first_row ? (148 - c.first_row) * 11 : 0);
     }
     // The ramps: black at the top two rows, then warm (Grunge) or cool (Carbon) down to the base.
-    EXPECT_EQ(music.bar_colours_grunge[134], 0u);
-    EXPECT_EQ(music.bar_colours_grunge[135], 0xEEBB33u);
-    EXPECT_EQ(music.bar_colours_carbon[135], 0x33BBEEu);
-    EXPECT_EQ(music.bar_colours_carbon[146], 0x111133u);
-    EXPECT_EQ(music.bar_colours_grunge[147], 0x221111u);
+    const uint32_t* grunge = skin_look(1).bar_ramp;
+    const uint32_t* carbon = skin_look(2).bar_ramp;
+    EXPECT_EQ(grunge[134 - 133], 0u);
+    EXPECT_EQ(grunge[135 - 133], 0xEEBB33u);
+    EXPECT_EQ(carbon[135 - 133], 0x33BBEEu);
+    EXPECT_EQ(carbon[146 - 133], 0x111133u);
+    EXPECT_EQ(grunge[147 - 133], 0x221111u);
+    EXPECT_EQ(carbon[148 - 133], 0x111122u);
+    EXPECT_EQ(skin_look(3).bar_ramp, carbon);  // any other value is Carbon
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "font_fixture.h"
 #include "music_fixture.h"
 #include "support/scripted_platform.h"
+#include "support/run_steps.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct MusicControl : ::testing::Test {
     }
     // One press and release of button i on the Grunge skin, as a reader frame sees it.
     void click(int i) {
-        const ButtonRect& r = v->buttons.button_rect_grunge[i];
+        const ButtonRect& r = v->buttons.button_rect[0][i];
         v->input.mouse_x = r.x + r.w / 2;
         v->input.mouse_y = r.y + r.h / 2;
         v->input.mouse_button = 1;

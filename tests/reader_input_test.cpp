@@ -27,8 +27,8 @@ struct ReaderInputTest : ::testing::Test {
         convert_skin_region(v->skins, 0, 0, 799, 599, 0, 0);
         // Buttons in a row above the menu, lower down in the Carbon skin.
         for (int i = 1; i <= BUTTON_COUNT; ++i) {
-            v->buttons.button_rect_grunge[i] = {10 + 60 * (i - 1), 10, 50, 20};
-            v->buttons.button_rect_carbon[i] = {10 + 60 * (i - 1), 150, 50, 20};
+            v->buttons.button_rect[0][i] = {10 + 60 * (i - 1), 10, 50, 20};
+            v->buttons.button_rect[1][i] = {10 + 60 * (i - 1), 150, 50, 20};
             v->buttons.button_selected[i] = 0;
         }
         v->buttons.button_selected[MUSIC_1] = 1;

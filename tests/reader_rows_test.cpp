@@ -4,12 +4,15 @@
 // nothing. Their pictures must be the same at every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/reader_parts.h"
 #include "app/veldrane.h"
 #include "base/platform.h"
 #include "render/transitions.h"
@@ -33,6 +36,113 @@ std::unique_ptr<Veldrane> reader() {
     return v;
 }
 
+// A few numbers from one roll, for the key changes.
+struct Roll {
+    uint32_t left;
+    int in(int first, int last) {
+        const auto span = static_cast<uint32_t>(last - first + 1);
+        const int value = first + static_cast<int>(left % span);
+        left = left / span * 2654435761u + 12345u;  // stirred, so a long run of picks stays varied
+        return value;
+    }
+};
+
+void move_mouse(Veldrane& v, int x, int y) {
+    v.input.mouse_x = x;
+    v.input.mouse_y = y;
+}
+
+void skin_change(Veldrane& v, uint32_t) { v.input.active_skin = v.input.active_skin % SKIN_COUNT + 1; }
+
+void buttons_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    switch (r.in(0, 3)) {
+    case 0: {
+        const ButtonRect& b = button_rect(v.buttons, v.input.active_skin, r.in(1, BUTTON_COUNT));
+        move_mouse(v, b.x + b.w / 2, b.y + b.h / 2);
+        break;
+    }
+    case 1: v.buttons.button_selected[r.in(1, BUTTON_COUNT)] ^= 1; break;
+    case 2: v.input.click_latch ^= 1; break;
+    default: v.input.mouse_button ^= 1; break;
+    }
+}
+void menu_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    switch (r.in(0, 3)) {
+    case 0: move_mouse(v, r.in(150, 640), r.in(58, 122)); break;
+    case 1: v.input.menu_set = v.input.menu_set == 1 ? 2 : 1; break;
+    case 2: {
+        int* selected = v.content.menu.menu_selected;
+        std::fill_n(selected, MENU_ENTRIES + 1, 0);
+        selected[r.in(1, MENU_ENTRIES)] = 1;
+        break;
+    }
+    default: v.input.click_latch ^= 1; break;
+    }
+}
+void bands_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    LoadedPage& page = v.page;
+    if (r.in(0, 1) == 0) {
+        load_page(page, v.content.tables, r.in(1, PAGE_SLOTS - 1));
+        return;
+    }
+    page.top_line = r.in(0, std::max(page.line_count - VISIBLE_LINES, 0));
+    page.scroll_offset = r.in(0, 2) * 6;
+}
+void text_change(Veldrane& v, uint32_t roll) {
+    // One cell of a page of the same length at the same place, as a load can give.
+    Roll r{roll};
+    LoadedPage& page = v.page;
+    page.glyph_cell[static_cast<std::size_t>(cell_index(page.top_line + 3, r.in(1, 79)))] =
+        static_cast<uint8_t>(r.in('A', 'Z'));
+    ++page.revision;
+}
+void bars_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    if (r.in(0, 1) == 0) {
+        v.buttons.button_selected[BUTTON_MUTE] ^= 1;
+        return;
+    }
+    for (double& top : v.music.bar_top) top = r.in(BAR_CEILING - 5, BAR_BASE + 1);
+}
+void scroller_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    v.music.current_song = r.in(1, 4);
+    v.music.song_scroll_index = r.in(1, 3);
+}
+void scroll_bar_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    if (r.in(0, 1) == 0) move_mouse(v, r.in(776, 795), r.in(190, 570));
+    else v.input.mouse_button ^= 1;
+}
+void cursor_change(Veldrane& v, uint32_t roll) {
+    Roll r{roll};
+    move_mouse(v, r.in(1, 799), r.in(1, 599));
+}
+
+// One change per part of reader_parts, in its order: what the user or the
+// music could change of what the part is drawn from (`roll`: any
+// non-negative number). The twin test goes through these, so a part in the
+// table is covered by it.
+struct PartChange {
+    const char* part;
+    void (*change)(Veldrane& v, uint32_t roll);
+};
+const PartChange part_changes[] = {
+    {"skin", skin_change},
+    {"buttons", buttons_change},
+    {"menu", menu_change},
+    {"line bands", bands_change},
+    {"page text", text_change},
+    {"note bars", bars_change},
+    {"song scroller", scroller_change},
+    {"scroll bar", scroll_bar_change},
+    {"cursor", cursor_change},
+};
+static_assert(std::size(part_changes) == READER_PARTS, "every part of the reader needs its change here");
+
 // One change of what the reader shows, the same for both: a change of one
 // part's key as the table gives it, a wipe shown in between, or a frame in
 // which only the animation moves. Returns the part (or "wipe", "still").
@@ -40,8 +150,8 @@ std::string change(Dice& dice, Veldrane& v) {
     const int pick = dice.in(0, READER_PARTS + 5);
     const auto roll = static_cast<uint32_t>(dice.next());
     if (pick < READER_PARTS) {
-        reader_parts[pick].change_key(v, roll);
-        return reader_parts[pick].name;
+        part_changes[pick].change(v, roll);
+        return part_changes[pick].part;
     }
     if (pick == READER_PARTS) return "wipe";
     v.timing.anim_clock += roll % 9;
@@ -89,7 +199,7 @@ TEST(ReaderRows, AFrameThatKeepsRowsShowsWhatAFrameFromNothingShows) {
         }
     }
     EXPECT_EQ(scripted::false_kept_rows(), 0);
-    for (const ReaderPart& part : reader_parts) EXPECT_GT(changes[part.name], 20) << part.name;
+    for (const PartChange& part : part_changes) EXPECT_GT(changes[part.part], 20) << part.part;
     // Still frames redraw the moving parts only: most rows are kept.
     ASSERT_GT(still_frames, 0);
     EXPECT_GT(kept_rows / still_frames, SCREEN_HEIGHT / 2);
@@ -105,7 +215,7 @@ struct ReaderScript {
 };
 
 bool on_quit(const Buttons& b, int x, int y) {
-    for (const ButtonRect* r : {&b.button_rect_grunge[1], &b.button_rect_carbon[1]})
+    for (const ButtonRect* r : {&b.button_rect[0][1], &b.button_rect[1][1]})
         if (r->x - 2 <= x && x <= r->x + r->w + 2 && r->y - 2 <= y && y <= r->y + r->h + 2) return true;
     return false;
 }
@@ -117,8 +227,8 @@ void script_reader_input(const Buttons& b, Dice& dice, ReaderScript span) {
         int x = 0, y = 0;
         switch (dice.in(0, 9)) {
         case 0: {
-            const ButtonRect& r = dice.one_in(2) ? b.button_rect_grunge[dice.in(2, BUTTON_COUNT)]
-                                                 : b.button_rect_carbon[dice.in(2, BUTTON_COUNT)];
+            const ButtonRect& r = dice.one_in(2) ? b.button_rect[0][dice.in(2, BUTTON_COUNT)]
+                                                 : b.button_rect[1][dice.in(2, BUTTON_COUNT)];
             x = r.x + dice.in(0, r.w), y = r.y + dice.in(0, r.h);
             break;
         }

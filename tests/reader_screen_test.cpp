@@ -28,8 +28,8 @@ struct Screen : ::testing::Test {
         start_up(*v);
         font_fixture::build(v->font);
         for (int i = 1; i <= BUTTON_COUNT; ++i) {
-            v->buttons.button_rect_grunge[i] = {10 + 60 * (i - 1), 10, 50, 20};
-            v->buttons.button_rect_carbon[i] = {10 + 60 * (i - 1), 150, 50, 20};
+            v->buttons.button_rect[0][i] = {10 + 60 * (i - 1), 10, 50, 20};
+            v->buttons.button_rect[1][i] = {10 + 60 * (i - 1), 150, 50, 20};
             v->buttons.button_selected[i] = 0;
         }
         clear_framebuffer(v->fb, 0);

@@ -9,6 +9,7 @@
 #include "app/veldrane.h"
 #include "app/transitions.h"
 #include "support/scripted_platform.h"
+#include "support/run_steps.h"
 
 namespace {
 

@@ -11,6 +11,13 @@
 #include "app/veldrane.h"
 #include "app/transitions.h"
 
+// Steps of the phases below, defined after them. They have external linkage
+// so that tests can drive each on its own.
+void scroll_lines_by_keys(Veldrane& v);
+void scroll_lines_by_wheel(Veldrane& v);
+void shut_down(Veldrane& v);
+void end_shown_frame(Veldrane& v);
+
 namespace {
 
 bool terminated() { return platform_termination_requested(); }
@@ -29,11 +36,10 @@ void start_up(Veldrane& v) {
     prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
     load_page(v.page, v.content.tables, 11);         // the reader opens on the editorial
     record_sid_tunes(v.sid);
-    prepare_skins(v.skins, {asset_skin_grunge, asset_skin_grunge_size}, {asset_skin_carbon, asset_skin_carbon_size});
+    prepare_skins(v.skins);
     build_font(v.font, asset_font_image, asset_font_image_size, asset_font_palette, asset_font_palette_size);
     BuiltinDataStream stream = builtin_data_stream();
     read_cursor_pattern(stream, v.cursors);  // the cursor comes first in the stream
-    set_bar_colours(v.music);
     v.timing.wheel_now = v.timing.wheel_prev = 0.0;
     read_button_table(stream, v.buttons);
     reset_bars(v.music);

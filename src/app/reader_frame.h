@@ -1,46 +1,7 @@
 #pragma once
-// The reader picture of one frame: one table of the screen's parts, in the
-// order they are drawn over each other. The frame walks it to draw, and the
-// row plan (reader_rows.h) walks it to decide which rows keep their pixels.
-#include <cstdint>
-
+// The reader picture of one frame, drawn part by part from the table in
+// reader_parts.h.
 struct Veldrane;
-struct RowPlan;
-
-// What a part's picture is drawn from, as words compared one by one between
-// frames. Unused words stay 0.
-constexpr int PART_KEY_WORDS = 48;
-struct PartKey {
-    int32_t word[PART_KEY_WORDS] = {};
-};
-bool same_key(const PartKey& a, const PartKey& b);
-
-// One part of the reader screen. A frame runs, part by part in table order,
-// prepare, draw and update; the draw steps write pixels only, every change of
-// state is in prepare (what the draw shows: the bars' push and sink) or update
-// (what the frame changes after drawing the part: glows, the cursor shape,
-// the scroller's advance, the scroll bar's drag).
-struct ReaderPart {
-    const char* name;
-    bool moves;     // its picture changes every frame, whatever its key
-    bool in_wipes;  // drawn by redraw_screen, the picture under the wipes
-    void (*key)(const Veldrane& v, PartKey& key);
-    // Marks the rows to redraw: called when the key differs from the one last
-    // drawn, and every frame for a part that moves.
-    void (*rows)(const Veldrane& v, const PartKey& now, const PartKey& last, const RowPlan& plan);
-    void (*prepare)(Veldrane& v);  // may be null
-    void (*draw)(Veldrane& v);
-    void (*update)(Veldrane& v);  // may be null
-    // Changes what the part is drawn from, as the user or the music could
-    // (`roll`: any non-negative number). The rows twin test goes through
-    // these, so a part in the table is covered by it.
-    void (*change_key)(Veldrane& v, uint32_t roll);
-};
-
-constexpr int READER_PARTS = 9;
-// Skin, buttons, menu, line bands, page text, note bars, song scroller,
-// scroll bar, cursor.
-extern const ReaderPart reader_parts[READER_PARTS];
 
 // The frame without scroll bar and cursor, as the wipes show it: skin,
 // buttons, menu, line bands, page text, note bars (unless muted) and the

@@ -104,9 +104,9 @@ void change_page(Veldrane& v, int slot) {
 }
 
 void handle_buttons(Veldrane& v) {
-    // Both keys are queried every frame, in this order.
-    if (key_newly_pressed(v.polled, VK_F1)) v.input.active_skin = 1;
-    if (key_newly_pressed(v.polled, VK_F2)) v.input.active_skin = 2;
+    // Every skin's key is queried every frame, in the rows' order.
+    for (int k = 0; k < SKIN_COUNT; ++k)
+        if (key_newly_pressed(v.polled, skin_looks[k].f_key)) v.input.active_skin = k + 1;
     if (fresh_press(v)) press_group_buttons(v, BUTTON_QUIT);
     if (!v.page_change.asked) handle_sound_buttons(v);
 }

@@ -1,22 +1,16 @@
 #pragma once
 // The rows the next reader frame redraws. Each part of the reader picture
-// (reader_frame.h) has a key, what it is drawn from; where a still part's key
+// (reader_parts.h) has a key, what it is drawn from; where a still part's key
 // matches the last frame's, its rows keep their pixels. The moving parts are
 // redrawn every frame. A redrawn row is redrawn whole, by every part in its
 // order over the skin, so the picture is the one a frame drawn from nothing
 // would show.
 #include <cstdint>
 
-#include "app/reader_frame.h"
+#include "app/reader_parts.h"
 #include "render/framebuffer.h"
 
 struct Veldrane;
-
-// The rows a part marks for redrawing.
-struct RowPlan {
-    uint8_t* kept;
-    void redraw(int first, int last) const;  // rows outside the screen are left out
-};
 
 struct ReaderRows {
     uint8_t kept[SCREEN_HEIGHT] = {};  // 1: the row keeps the last frame's pixels

@@ -90,12 +90,7 @@ struct Veldrane {
     XmPlayer xm;
 };
 
-// The steps of the run that tests drive on their own: start-up builds every
-// table and image (no display), the others are one phase's frame.
+// Start-up on its own: every table and image built, nothing shown and no
+// display opened. The run's first step calls it; a host that draws stills
+// without running the program (the screenshots) calls it itself.
 void start_up(Veldrane& v);
-void scroll_lines_by_keys(Veldrane& v);
-void scroll_lines_by_wheel(Veldrane& v);
-void shut_down(Veldrane& v);
-// What the frame presented last still does after its present (see program.h):
-// veldrane_step runs it first; a test may run it before it inspects the state.
-void end_shown_frame(Veldrane& v);

@@ -2,9 +2,13 @@
 // The platform seam: everything the program asks of the machine while it
 // runs, apart from the input, which each host hands to every step as a value
 // (program.h). Four hosts implement it: src/display (SDL2, the real
-// program), src/web (the page), tests/support (scripted: a clock that
-// advances by script, keys and mouse per frame) and tools/screenshots (a
-// still machine for the README's pictures). Each host also owns the loop
+// program), src/web (the page), src/null (no window, no sound, no input: the
+// screenshots, the benchmarks and the template of a new host) and
+// tests/support (scripted: a clock that advances by script, keys and mouse
+// per frame). The SDL, web and null hosts see this floor, src/base, and
+// their own folders (the web host also src/display's input rules), never a
+// floor above; the scripted host sees all of src/, as the tests do. Each
+// host also owns the loop
 // that steps the program (program.h): it records input between steps,
 // presents the frames the steps leave and waits the pauses they ask for. All
 // calls come from the program's one thread unless a comment says otherwise.
@@ -24,9 +28,10 @@ void platform_hide_pointer();
 
 // Start-up work that need not hold up the window (the SID emulation's first
 // set-up, begun by the start-up and finished before the first tune): the
-// host runs work(arg) on a thread of its own, or at once where it has none. platform_finish_work returns once the work is done, also when
-// called again; the program calls it before it uses or frees arg. One piece
-// of work at a time. After a termination request a host may end the process
+// host runs work(arg) on a thread of its own, or at once where it has none.
+// platform_finish_work returns once the work is done, also when called
+// again; the program calls it before it uses or frees arg. One piece of work
+// at a time. After a termination request a host may end the process
 // there with status 0 instead of waiting for unfinished work.
 void platform_begin_work(void (*work)(void* arg), void* arg);
 void platform_finish_work();

@@ -162,9 +162,9 @@ static ButtonRect read_rect(BuiltinDataStream& stream) {
 
 void read_button_table(BuiltinDataStream& stream, Buttons& buttons) {
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        buttons.button_rect_grunge[i] = read_rect(stream);
+        buttons.button_rect[0][i] = read_rect(stream);
         buttons.button_selected[i] = read_value(stream);
         buttons.button_glow[i] = read_value(stream);
     }
-    for (int i = 1; i <= BUTTON_COUNT; ++i) buttons.button_rect_carbon[i] = read_rect(stream);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) buttons.button_rect[1][i] = read_rect(stream);
 }

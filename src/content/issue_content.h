@@ -13,6 +13,7 @@ constexpr int MENU_ENTRIES = 21;   // entries 1..21; 21 is the menu-switch cell
 constexpr int BUTTON_COUNT = 10;   // 1 QUIT, 2 CHARTS, 3 ARTICLES, 4 RULES, 5 HELP, 6 MUTE, 7..10 MUSIC 1..4
 constexpr int BUTTON_MUTE = 6;
 constexpr int BUTTON_MUSIC_1 = 7;
+constexpr int BUTTON_LAYOUTS = 2;  // rectangle sets in the built-in data stream
 
 // The four string tables by line and slot, kept as each slot's lines: a line
 // past a page's end reads as empty strings in every table.
@@ -43,8 +44,9 @@ struct ButtonRect {
 };
 
 struct Buttons {
-    ButtonRect button_rect_grunge[BUTTON_COUNT + 1] = {};
-    ButtonRect button_rect_carbon[BUTTON_COUNT + 1] = {};
+    // The stream's two rectangle sets, 0 the Grunge skin's and 1 the Carbon
+    // skin's; a skin names its set (SkinLook::button_layout).
+    ButtonRect button_rect[BUTTON_LAYOUTS][BUTTON_COUNT + 1] = {};
     int button_selected[BUTTON_COUNT + 1] = {};
     int button_glow[BUTTON_COUNT + 1] = {};  // 0..125, a per-frame hover animation
 };

@@ -1,7 +1,7 @@
 // The SID replay on libsidplayfp with reSIDfp. The emulation runs the tune on
 // the C64's own interrupt timing (a VBI tune's play routine about 50.1 times a
 // second), so 882 samples hold about one play call, not exactly one.
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 
 #include <sidplayfp/SidConfig.h>
 #include <sidplayfp/SidInfo.h>

@@ -2,7 +2,7 @@
 // The twelve intro tunes and the switch between them.
 #include <cstdint>
 
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 
 struct SidTune {
     const uint8_t* image;  // a complete PSID file, header included

@@ -13,21 +13,17 @@
 constexpr int SCROLLER_CHARS = 58;  // characters handed to draw_text per frame
 
 struct Music {
-    const uint8_t* xm_images[5] = {};       // 1..4
-    int32_t xm_sizes[5] = {};               // bytes, worked out at start-up
-    int song_channels = 0;                  // channel count of the module started last
-    int current_song = 1;                   // 1..4: which credit the scroller shows
-    int song_scroll_index = 1;              // 1-based first character in the scroller window
-    double song_scroll_pos = 0.0;           // pixels the window moved left, 0..10, whole numbers
-    double bar_top[BAR_COUNT] = {};         // top row of each bar in Grunge rows; 147 is the base
-    uint32_t bar_colours_grunge[601] = {};  // colour per screen row, 0x00RRGGBB
-    uint32_t bar_colours_carbon[601] = {};
+    const uint8_t* xm_images[5] = {};  // 1..4
+    int32_t xm_sizes[5] = {};          // bytes, worked out at start-up
+    int song_channels = 0;             // channel count of the module started last
+    int current_song = 1;              // 1..4: which credit the scroller shows
+    int song_scroll_index = 1;         // 1-based first character in the scroller window
+    double song_scroll_pos = 0.0;      // pixels the window moved left, 0..10, whole numbers
+    double bar_top[BAR_COUNT] = {};    // top row of each bar before the skin's shift; 147 is the base
 };
 
 // Start-up: the module table and its sizes.
 void record_xm_modules(Music& music);
-// Start-up: the two bar colour ramps.
-void set_bar_colours(Music& music);
 // Start-up: every bar at rest.
 void reset_bars(Music& music);
 // Stop, free, load and play song n (1..4); a module that fails to load leaves
@@ -41,7 +37,7 @@ void spectrum_frame(Framebuffer& fb, Music& music, const XmPlayer& xm, int activ
 void bump_bars(Music& music, const XmPlayer& xm);
 // Holds every bar at the ceiling and sinks it by 2 rows.
 void sink_bars(Music& music);
-// Draws every bar; Carbon (active_skin other than 1) two rows lower.
+// Draws every bar in the skin's colours, its bar_shift rows lower.
 void draw_bars(Framebuffer& fb, const Music& music, int active_skin);
 
 // The song scroller, each reader frame, muted or not: draws the window of the

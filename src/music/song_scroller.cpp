@@ -7,7 +7,7 @@
 void draw_song_scroller(Framebuffer& fb, const Font& font, const Music& m, std::string_view text, int active_skin) {
     const auto start = static_cast<std::size_t>(m.song_scroll_index - 1);
     const std::string_view window = start < text.size() ? text.substr(start, SCROLLER_CHARS) : std::string_view{};
-    const int y = song_scroller_top(active_skin);
+    const int y = skin_look(active_skin).song_scroller_top;
     draw_text(fb, font, window, SCROLLER_LEFT - static_cast<int>(m.song_scroll_pos), y, MENU_CLIP_LEFT, MENU_CLIP_RIGHT,
               MENU_CLIP_TOP, MENU_CLIP_BOTTOM, 2, 2);
 }

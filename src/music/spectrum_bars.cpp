@@ -5,32 +5,10 @@
 #include "music/music.h"
 #include "render/skin.h"
 
-namespace {
-
-struct RampRow {
-    int row;
-    uint32_t grunge;
-};
-
-// Rows 133 and 134 stay black: the tallest bar's top two rows.
-constexpr RampRow RAMP[] = {
-    {135, 0xEEBB33}, {136, 0xDDAA33}, {137, 0xCC9933}, {138, 0xBB8833}, {139, 0xAA7733},
-    {140, 0x996622}, {141, 0x885522}, {142, 0x774422}, {143, 0x663322}, {144, 0x552211},
-    {145, 0x441111}, {146, 0x331111}, {147, 0x221111}, {148, 0x221111},
-};
-
-// Carbon is Grunge with red and blue exchanged.
-uint32_t swap_red_blue(uint32_t c) { return (c & 0x00FF00) | (c >> 16 & 0xFF) | (c & 0xFF) << 16; }
-
-}  // namespace
-
-void set_bar_colours(Music& music) {
-    for (uint32_t& c : music.bar_colours_grunge) c = 0;
-    for (uint32_t& c : music.bar_colours_carbon) c = 0;
-    for (const RampRow& r : RAMP) {
-        music.bar_colours_grunge[r.row] = r.grunge;
-        music.bar_colours_carbon[r.row] = swap_red_blue(r.grunge);
-    }
+// Rows outside the ramp are black.
+static uint32_t bar_colour(const SkinLook& look, int row) {
+    const int i = row - BAR_RAMP_TOP;
+    return i >= 0 && i < BAR_RAMP_ROWS ? look.bar_ramp[i] : 0;
 }
 
 void reset_bars(Music& music) {
@@ -55,16 +33,16 @@ void sink_bars(Music& music) {
 }
 
 void draw_bars(Framebuffer& fb, const Music& music, int active_skin) {
-    const bool grunge = active_skin == SKIN_GRUNGE;
-    const int shift = grunge ? 0 : BAR_CARBON_SHIFT;
-    const uint32_t* colours = grunge ? music.bar_colours_grunge : music.bar_colours_carbon;
+    const SkinLook& look = skin_look(active_skin);
+    const int shift = look.bar_shift;
     for (int i = 0; i < BAR_COUNT; ++i) {
         const double top = music.bar_top[i];
         const int left = BAR_LEFT + BAR_PITCH * i + 1;
         for (int y = static_cast<int>(std::floor(top)); y <= BAR_BASE; ++y) {
             if (!row_drawn(fb, y + shift)) continue;
             uint32_t* row = &pixel_at(fb, left, y + shift);
-            for (int x = 0; x < BAR_PITCH - 1; ++x) row[x] = colours[y];  // the colour of the unshifted row
+            const uint32_t colour = bar_colour(look, y);  // the colour of the unshifted row
+            for (int x = 0; x < BAR_PITCH - 1; ++x) row[x] = colour;
         }
     }
 }

@@ -3,8 +3,6 @@
 // tests and the row planning. Rows and columns are Framebuffer pixels;
 // "left < x < right" bounds are strict, as the hit tests use them.
 
-constexpr int SKIN_GRUNGE = 1;  // any other active_skin value shows Carbon
-
 // The centre menu: two columns of five rows, 12 pixels apart. Text and
 // selection bars start at the row's top, hover bars one row lower; all menu
 // text, and the song scroller's, is clipped to x 146..649, y 40..145.
@@ -26,50 +24,41 @@ constexpr int MENU_CELL_HEIGHT = 12;
 inline int menu_row_top(int r) { return MENU_TOP + MENU_ROW_PITCH * r; }  // r = 0..4
 
 // The text area: 33 view rows of 12 pixels whose glyph tops start at row 175
-// (plus scroll_offset), 81 columns of 9 from x 23. Glyphs show on rows
-// 193..569 (570 with Carbon); a band is drawn where its centre row lies
-// strictly between 192 and 569, so the area's rows run from 192 to 570.
+// (plus scroll_offset), 81 columns of 9 from x 23. Glyphs show from row 193
+// to the skin's text_panel_bottom (skin.h), opaque ones to 569; a band is
+// drawn where its centre row lies strictly between 192 and 569.
 constexpr int TEXT_TOP = 175;
 constexpr int TEXT_LEFT = 23;
 constexpr int TEXT_LINE_PITCH = 12;
 constexpr int TEXT_BAND_TOP = 193;     // first row a glyph shows on
-constexpr int TEXT_BAND_BOTTOM = 569;  // last row with Grunge, and for opaque glyphs
+constexpr int TEXT_BAND_BOTTOM = 569;  // the last row opaque glyphs paint; band centres lie above it
 constexpr int TEXT_CLIP_LEFT = 0, TEXT_CLIP_RIGHT = 800;
 constexpr int LINE_BAND_X = 20, LINE_BAND_WIDTH = 750;
-// The text panel's last row in each skin: where the page text is clipped and
-// the wipes' stripes end.
-inline int text_panel_bottom(int active_skin) { return active_skin == SKIN_GRUNGE ? 569 : 570; }
 constexpr int TEXT_AREA_TOP = TEXT_BAND_TOP - 1;  // the top row of a band centred on 193
-constexpr int TEXT_AREA_BOTTOM = 570;             // Carbon's text_panel_bottom
 
 // The scroll bar. Its track is hot for TRACK_LEFT + dx < mouse_x <
-// TRACK_RIGHT + dx and TRACK_TOP < mouse_y < TRACK_BOTTOM (dx 5 with Carbon); a
+// TRACK_RIGHT + dx and TRACK_TOP < mouse_y < TRACK_BOTTOM (dx the skin's); a
 // drag maps mouse_y - TRACK_TOP onto the page at 352 pixels per page length.
 // The thumb, 20 rows high, travels 361 pixels from row 195.
 constexpr int SCROLL_TRACK_LEFT = 775, SCROLL_TRACK_RIGHT = 791;
 constexpr int SCROLL_TRACK_TOP = 200, SCROLL_TRACK_BOTTOM = 561;
-constexpr int SCROLL_CARBON_SHIFT = 5;
 constexpr double SCROLL_DRAG_PIXELS = 352.0;
 constexpr int THUMB_TOP = 195;
 constexpr double THUMB_TRAVEL = 361.0;
-constexpr int THUMB_HEIGHT = 20;                         // rows ty .. ty + 19
-constexpr int THUMB_X_GRUNGE = 779, THUMB_W_GRUNGE = 8;  // x .. x + w
-constexpr int THUMB_X_CARBON = 783, THUMB_W_CARBON = 9;
+constexpr int THUMB_HEIGHT = 20;  // rows ty .. ty + 19; its columns are the skin's
 
 // The song scroller: one line from x 146 (less its pixel offset), in the
-// menu's clip rectangle, on row 123 (124 with Carbon).
+// menu's clip rectangle, on the skin's song_scroller_top.
 constexpr int SCROLLER_LEFT = MENU_CLIP_LEFT;
-inline int song_scroller_top(int active_skin) { return active_skin == SKIN_GRUNGE ? 123 : 124; }
 
 // The 40 note bars: 12 pixels per bar from x 157, of which columns 1..11 are
-// drawn; tops between the ceiling and the base row (Grunge rows), two rows
-// lower with Carbon.
+// drawn; tops between the ceiling and the base row, drawn the skin's
+// bar_shift rows lower.
 constexpr int BAR_COUNT = 40;
 constexpr int BAR_PITCH = 12;
 constexpr int BAR_LEFT = 157;
 constexpr int BAR_BASE = 147;
 constexpr int BAR_CEILING = 131;
-constexpr int BAR_CARBON_SHIFT = 2;
 
 // The mouse is clamped so the whole 11 x 11 cursor stays on the screen; the
 // cursor is drawn only for 0 < x < 792 and 0 < y < 592.

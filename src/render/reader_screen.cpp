@@ -10,22 +10,18 @@
 
 namespace {
 
-bool grunge(int active_skin) { return active_skin == SKIN_GRUNGE; }
-
 // A glow after one frame's fall.
 int fallen_glow(int glow) { return glow > 0 ? std::max(glow - 3, 0) : glow; }
 
-void draw_button(Framebuffer& fb, const Buttons& b, int active_skin, int i) {
-    const ButtonRect& r = button_rect(b, active_skin, i);
-    if (b.button_selected[i] == 1) {
-        // A selected button keeps its highlight and shows no glow.
-        if (grunge(active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, 125, 125, 70, 20);
-        else blend_rect(fb, r.x, r.y, r.w, r.h, 95, 100, 150, 250);
-        return;
-    }
-    const int glow = fallen_glow(b.button_glow[i]);
-    if (grunge(active_skin)) blend_rect(fb, r.x, r.y, r.w, r.h, glow, 30, 50, 125);
-    else blend_rect(fb, r.x, r.y, r.w, r.h, glow, 50, 100, 250);
+void blend(Framebuffer& fb, const ButtonRect& r, int alpha, const Blend& colour) {
+    blend_rect(fb, r.x, r.y, r.w, r.h, alpha, colour.red, colour.green, colour.blue);
+}
+
+void draw_button(Framebuffer& fb, const Buttons& b, const SkinLook& look, int i) {
+    const ButtonRect& r = b.button_rect[look.button_layout][i];
+    // A selected button keeps its highlight and shows no glow.
+    if (b.button_selected[i] == 1) blend(fb, r, look.button_selected.alpha, look.button_selected);
+    else blend(fb, r, fallen_glow(b.button_glow[i]), look.button_glow);
 }
 
 void draw_menu_text(Framebuffer& fb, const Font& font, std::string_view text, int x, int y, int colour) {
@@ -104,7 +100,7 @@ int scroll_thumb_top(const LoadedPage& p) {
 }
 
 const ButtonRect& button_rect(const Buttons& buttons, int active_skin, int i) {
-    return active_skin == SKIN_GRUNGE ? buttons.button_rect_grunge[i] : buttons.button_rect_carbon[i];
+    return buttons.button_rect[skin_look(active_skin).button_layout][i];
 }
 
 bool button_hit(const Buttons& buttons, const ReaderInput& in, int i) {
@@ -113,7 +109,8 @@ bool button_hit(const Buttons& buttons, const ReaderInput& in, int i) {
 }
 
 void draw_buttons(Framebuffer& fb, const Buttons& buttons, const ReaderInput& input) {
-    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(fb, buttons, input.active_skin, i);
+    const SkinLook& look = skin_look(input.active_skin);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) draw_button(fb, buttons, look, i);
 }
 
 void update_buttons(Buttons& b, const ReaderInput& in, ReaderScreen& screen) {
@@ -157,7 +154,7 @@ void draw_line_bands(Framebuffer& fb, const LoadedPage& p, ReaderScreen& screen,
 }
 
 void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int active_skin, int top) {
-    const int bottom = text_panel_bottom(active_skin);
+    const int bottom = skin_look(active_skin).text_panel_bottom;
     for (int row = 0; row < VISIBLE_LINES && top + row < p.line_count; ++row) {
         const int y = TEXT_TOP + p.scroll_offset + TEXT_LINE_PITCH * row;
         if (rows_kept(fb, y, y + GLYPH_HEIGHT - 1)) continue;
@@ -181,19 +178,14 @@ void draw_page_text(Framebuffer& fb, const Font& font, const LoadedPage& p, int 
 void draw_scroll_bar(Framebuffer& fb, const LoadedPage& p, const ReaderScreen& screen, int active_skin) {
     const int ty = scroll_thumb_top(p);
     if (ty < 0) return;
-    const int glow = screen.scroll_glow;
-    const int h = THUMB_HEIGHT - 1;
-    if (grunge(active_skin)) {
-        blend_rect(fb, THUMB_X_GRUNGE, ty, THUMB_W_GRUNGE, h, 80, 100, 150, 250);
-        blend_rect(fb, THUMB_X_GRUNGE, ty, THUMB_W_GRUNGE, h, glow, 100, 125, 200);
-    } else {
-        blend_rect(fb, THUMB_X_CARBON, ty, THUMB_W_CARBON, h, 80, 50, 150, 250);
-        blend_rect(fb, THUMB_X_CARBON, ty, THUMB_W_CARBON, h, glow, 100, 150, 250);
-    }
+    const SkinLook& look = skin_look(active_skin);
+    const ButtonRect thumb{look.thumb_x, ty, look.thumb_w, THUMB_HEIGHT - 1};
+    blend(fb, thumb, look.thumb.alpha, look.thumb);
+    blend(fb, thumb, screen.scroll_glow, look.thumb_glow);
 }
 
 void update_scroll_bar(ReaderScreen& s, LoadedPage& p, const ReaderInput& in) {
-    const int dx = grunge(in.active_skin) ? 0 : SCROLL_CARBON_SHIFT;
+    const int dx = skin_look(in.active_skin).scroll_zone_shift;
     const double lines_per_pixel = (p.line_count - 32) / SCROLL_DRAG_PIXELS;
     if (in.mouse_button == 0) s.scroll_drag = 0;
     // A drag goes on wherever the mouse moves while the button stays down.

@@ -10,7 +10,7 @@ constexpr int WIPE_RIGHT = 767;
 constexpr int WIPE_TOP = TEXT_AREA_TOP;
 
 void draw_wipe_stripes(Framebuffer& fb, int off, int active_skin) {
-    const int bottom = text_panel_bottom(active_skin);
+    const int bottom = skin_look(active_skin).text_panel_bottom;
     for (int i = 0; i <= off; i += 2) {
         for (int y = WIPE_TOP; y <= bottom; ++y) {
             if (!row_drawn(fb, y)) continue;

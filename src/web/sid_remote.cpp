@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 #include "base/platform.h"
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 #include "web/web_audio.h"
 
 namespace {

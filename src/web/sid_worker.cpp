@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/platform.h"
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 
 namespace {
 

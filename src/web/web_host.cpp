@@ -89,8 +89,11 @@ EM_JS(int, web_canvas_open, (int width, int height), { return Module.veldraneCan
 // Rows first_row.. of the picture to the canvas; the rest of it stays as it is.
 EM_JS(void, web_canvas_put, (const uint8_t* rgba, int width, int height, int first_row, int rows),
       { Module.veldraneCanvasPut(rgba, width, height, first_row, rows); });
-// One present done, whether or not it put anything (for the page's checks).
-EM_JS(void, web_presented, (), { Module.veldranePresented(); });
+// One present done, whether or not it put anything: a test build's page
+// counts them (web_test_hooks.js); a release's has nothing to tell.
+EM_JS(void, web_presented, (), {
+    if (Module.veldranePresented) Module.veldranePresented();
+});
 
 EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
 

@@ -276,10 +276,3 @@ Module.veldraneCanvasPut = (rgba, width, height, first_row, rows) => {
   }
   Module.veldraneContext.putImageData(image, 0, 0, 0, first_row, width, rows);
 };
-
-// Each present, counted, with the times of the first thousand (for the page's checks).
-Module.veldranePresents = 0;
-Module.veldranePresentTimes = [];
-Module.veldranePresented = () => {
-  if (++Module.veldranePresents <= 1000) Module.veldranePresentTimes.push(performance.now());
-};

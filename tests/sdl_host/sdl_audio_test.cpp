@@ -21,7 +21,7 @@
 #include "base/platform.h"
 #include "display/audio_ring.h"
 #include "display/sdl_audio.h"
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 #include "music/xm_player.h"
 #include "music_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "intro/sid_player.h"
+#include "base/sid_player.h"
 #include "music_fixture.h"
 #include "support/scripted_platform.h"
 

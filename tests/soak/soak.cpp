@@ -162,7 +162,7 @@ void click_menu_cell(int frame, int cell) {
 // Press on the scroll bar, move up and down while held, let go.
 void drag_scroll_bar(int frame) {
     Dice& d = soak.dice;
-    const int x = 783 + (soak.v->input.active_skin == 1 ? 0 : 5);
+    const int x = 783 + skin_look(soak.v->input.active_skin).scroll_zone_shift;
     const int hold = d.in(2, 60);
     scripted::mouse_move(frame, x, d.in(190, 570));
     scripted::mouse_left(frame, 1);

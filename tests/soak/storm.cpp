@@ -90,7 +90,7 @@ void click(int px, int py) {
 }
 
 void click_button(int i) {
-    const ButtonRect& b = storm.buttons.button_rect_grunge[i];
+    const ButtonRect& b = storm.buttons.button_rect[0][i];
     click(b.x + b.w / 2, b.y + b.h / 2);
 }
 

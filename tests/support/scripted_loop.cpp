@@ -4,6 +4,7 @@
 #include "base/platform.h"
 #include "base/program.h"
 #include "support/scripted_platform.h"
+#include "support/run_steps.h"
 
 namespace scripted {
 

@@ -24,6 +24,15 @@ bool same_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
+// The files generate_art reads: the folder itself also holds the generated
+// folder, whose files are outputs.
+std::vector<std::string> art_sources(const std::string& source_dir) {
+    std::vector<std::string> files;
+    for (const char* name : {"reader_font.txt", "intro_font.txt", "mini_font.txt", "label_font.txt", "skins.txt"})
+        files.push_back(source_dir + "/" + name);
+    return files;
+}
+
 }  // namespace
 
 std::string write_art_files(const std::string& out_dir, const ArtFiles& files, const std::string& source_dir) {
@@ -32,7 +41,7 @@ std::string write_art_files(const std::string& out_dir, const ArtFiles& files, c
     for (const auto& [name, bytes] : files) {
         const std::string path = (fs::path(out_dir) / name).string();
         if (std::string e = tool_io::target_problem(path); !e.empty()) return e;
-        if (std::string e = tool_io::input_clash(path, {source_dir}); !e.empty()) return e;
+        if (std::string e = tool_io::input_clash(path, art_sources(source_dir)); !e.empty()) return e;
     }
     // all written beside their targets first, then renamed together
     try {
@@ -66,11 +75,11 @@ ArtFiles generate_art(const std::string& source_dir) {
     files["intro_font_palette.bin"] = palette_bytes(intro.palette);
 
     SkinFonts fonts{&reader, &intro, &mini_src, &label_src};
-    for (int skin = 1; skin <= 2; ++skin) {
-        Skin s = reduce_skin(skin == 1 ? paint_grunge(params, fonts) : paint_carbon(params, fonts));
+    for (std::size_t k = 0; k < std::size(SKIN_PAINTERS); ++k) {
+        Skin s = reduce_skin(SKIN_PAINTERS[k](params, fonts));
         std::vector<uint8_t> bytes = palette_bytes(s.palette);
         bytes.insert(bytes.end(), s.image.pixels.begin(), s.image.pixels.end());
-        std::string name = skin == 1 ? "skin_grunge" : "skin_carbon";
+        std::string name = std::string("skin_") + SKIN_NAMES[k];
         files[name + ".bin"] = bytes;
         files[name + ".png"] = encode_png(s.image, s.palette);
     }

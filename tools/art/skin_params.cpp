@@ -46,7 +46,7 @@ const std::vector<Rule>& rules() {
             {"carbon.label_right", Kind::Text, 0, 16},
             {"carbon.label_music", Kind::Text, 0, 12},
         };
-        for (const char* skin : {"grunge", "carbon"})
+        for (const char* skin : SKIN_NAMES)
             for (int i = 1; i <= 10; ++i)
                 t.push_back({std::string(skin) + ".button." + std::to_string(i), Kind::Button, 1, 16});
         return t;
@@ -175,7 +175,7 @@ const SkinParam& param(const SkinParams& p, const std::string& key) {
 // A click must name one button: two faces of a skin (each covering x..x+w
 // and y..y+h) may not share a pixel.
 void check_buttons_apart(const SkinParams& p) {
-    for (const char* skin : {"grunge", "carbon"}) {
+    for (const char* skin : SKIN_NAMES) {
         const std::string prefix = std::string(skin) + ".button.";
         for (int i = 2; i <= 10; ++i)
             for (int j = 1; j < i; ++j) {

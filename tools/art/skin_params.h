@@ -12,6 +12,11 @@
 
 namespace art {
 
+// The skins in the reader's order: each name prefixes the skin's parameters
+// ("grunge.seed") and names its files (skin_grunge.bin); its painter is in
+// SKIN_PAINTERS (skins.h).
+constexpr const char* SKIN_NAMES[] = {"grunge", "carbon"};
+
 constexpr std::size_t MAX_SKIN_SOURCE_BYTES = 64 * 1024;
 
 struct SkinParam {
@@ -41,7 +46,7 @@ struct ButtonFace {
     int x = 0, y = 0, w = 0, h = 0;
     std::string where;  // the place of its parameter's value
 };
-// Buttons 1..10 of a skin ("grunge" or "carbon").
+// Buttons 1..10 of a skin, by its name in SKIN_NAMES ("grunge").
 std::vector<ButtonFace> skin_buttons(const SkinParams& p, const std::string& skin);
 
 }  // namespace art

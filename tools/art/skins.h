@@ -1,6 +1,7 @@
 #pragma once
-// The two reader skins, painted in true colour by code from the parameters
+// The reader skins, painted in true colour by code from the parameters
 // in assets/art/skins.txt, then reduced to 256 colours.
+#include <iterator>
 #include <string>
 
 #include "art_image.h"
@@ -35,6 +36,11 @@ struct Skin {
 // not fit its face.
 Canvas paint_grunge(const SkinParams& p, const SkinFonts& fonts);
 Canvas paint_carbon(const SkinParams& p, const SkinFonts& fonts);
+
+// The painter of each skin in SKIN_NAMES (skin_params.h), in that order.
+using SkinPainter = Canvas (*)(const SkinParams& p, const SkinFonts& fonts);
+constexpr SkinPainter SKIN_PAINTERS[] = {paint_grunge, paint_carbon};
+static_assert(std::size(SKIN_PAINTERS) == std::size(SKIN_NAMES));
 // A painted skin reduced to its own 256 colours.
 Skin reduce_skin(const Canvas& c);
 

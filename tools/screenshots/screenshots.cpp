@@ -7,6 +7,7 @@
 // OUT_DIR/intro.png (the intro as the scroller stops on its welcome); --slot and
 // --top show another page or a later part of one (for looking at a page at
 // 1 x), with the name reader_SKIN_slotNN_LINE.png.
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -89,11 +90,12 @@ void shoot_intro(tool_io::Outputs& shots, const std::string& dir) {
 }
 
 void shoot(tool_io::Outputs& shots, const std::string& dir, const Shot& shot) {
-    const std::pair<int, const char*> skins[] = {{1, "grunge"}, {2, "carbon"}};
-    for (const auto& [number, name] : skins) {
+    for (int k = 0; k < SKIN_COUNT; ++k) {
+        std::string name = skin_looks[k].name;  // "Grunge" shoots reader_grunge.png
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto v = std::make_unique<Veldrane>();
         prepare(*v, shot);
-        v->input.active_skin = number;
+        v->input.active_skin = k + 1;
         draw_reader_frame(*v);
         draw_reader_frame(*v);  // a short page rests 5 pixels down from the second frame on
         write_png(shots, dir + "/" + file_name(name, shot), v->fb);

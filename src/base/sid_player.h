@@ -2,7 +2,9 @@
 // The SID replay: a C64 emulation that plays one PSID image from memory into
 // an audio stream at 44100 Hz mono 16-bit, rendered whenever the host pulls
 // sound. Driven by the intro's tune switch (select_tune / stop_tune) on the
-// program's thread.
+// program's thread. Implemented by src/intro/sid_player.cpp, and in the page
+// by the web host's sid_remote.cpp, which hands the emulation to a worker:
+// the interface stands here, on the floor every host sees.
 #include <cstdint>
 #include <memory>
 
