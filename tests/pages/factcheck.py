@@ -480,7 +480,7 @@ def clauses(sentence):
 
 
 TOKEN = re.compile(
-    r"(?P<date>\b\d\d-\d\d-\d{4}\b|\b\d{1,2} (?:%s)\b)|(?P<ord>\b\d+(?:st|nd|rd|th)\b|\b(?:[a-z]+-)?(?:second|third|fourth|fifth|"
+    r"(?P<date>\b\d\d-\d\d-\d{4}\b|\b\d{1,2} (?:%s)(?: \d{4})?\b)|(?P<ord>\b\d+(?:st|nd|rd|th)\b|\b(?:[a-z]+-)?(?:second|third|fourth|fifth|"
     r"sixth|seventh|eighth|ninth|tenth|eleventh|twelfth)\b)|(?P<num>[+-]?\b\d+\b)|(?P<word>\b(?:[a-z]+-)?(?:two|three|four|five|six|"
     r"seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|"
     r"thirty|forty|fifty)\b)" % "|".join(MONTHS), re.I)
@@ -489,8 +489,8 @@ TOKEN = re.compile(
 def to_date(text, year):
     if "-" in text:
         return day(text)
-    d, m = text.split()
-    return datetime.date(year, MONTHS[m], int(d))
+    d, m, *y = text.split()
+    return datetime.date(int(y[0]) if y else year, MONTHS[m], int(d))
 
 
 def unit_after(text):
@@ -1280,8 +1280,9 @@ def issue_facts(issue, groups, log, charts, values, pages, rules):
         kinds.setdefault(v, set()).add(k)
     for v in kinds:
         kinds[v] |= {"groups_cited"} if "rows" in kinds[v] else set()
+    # The periods' ends, the issue's days, and the archive's last day (the eve of the log's first).
     dates = {ms, me, ys, day(issue["release_date"]), first, day(issue["previous_month_start"]),
-             day(issue["previous_month_end"])}
+             day(issue["previous_month_end"]), ys - datetime.timedelta(1)}
     return {"number": set(kinds), "kinds": kinds, "date": dates, "rank": {ms.day, me.day},
             "issue": int(issue["number"]), "year": set(range(first.year, ms.year + 1))}
 
