@@ -823,21 +823,21 @@ def statements(ctx):
     of = lambda g, a, b: [r for r in log if r["group"] == g and a <= r["date"] <= b]
     names = lambda s: [g for g in re.findall(r"\b[A-Z]{3,}\b", s) if g in groups]
 
-    def ratio(s):
+    def ratio(s, before=""):
         m = re.search(RATIO, s)
         return number_word(m.group(1)) / number_word(m.group(2))
 
-    def firsts_share(s):
+    def firsts_share(s, before=""):
         # Every chart month the log holds in full, and this one.
         months = [chart_month(ms, back) for back in (2, 1)] + [(ms, me)]
         shares = [sum(r["first"] for r in of("DRAENDON", a, b)) / max(1, len(of("DRAENDON", a, b))) for a, b in months]
         return all(abs(x - ratio(s)) < 0.08 for x in shares) or "shares %s" % shares
 
-    def kaldrith(s):
+    def kaldrith(s, before=""):
         k = [r for r in of("DRAENDON", ms, me) if r["title"] == "Kaldrith Tactics" and r["type"] == "RIP"]
         return len(k) == 2 and not k[0]["nuked"] and k[1]["nuked"] and (k[1]["date"] - k[0]["date"]).days == 2
 
-    def one_in_seven(s):
+    def one_in_seven(s, before=""):
         v = sum(r["first"] for r in of("VRALLEON", ys, me))
         m = re.search(r"of the year's (\d+)", s)
         return (m and int(m.group(1)) == Y_firsts() and abs(v / Y_firsts() - ratio(s)) < 0.02) or "%d of %d" % (
@@ -845,7 +845,7 @@ def statements(ctx):
 
     Y_firsts = lambda: sum(r["first"] for r in log if ys <= r["date"] <= me)
 
-    def iso_story(s):
+    def iso_story(s, before=""):
         v = of("VRALLEON", ys, me)
         isos = [r for r in v if r["first"] and r["type"] == "ISO"]
         four = [r for r in isos if r["discs"] == 4]
@@ -858,49 +858,50 @@ def statements(ctx):
                 ("the most" not in s or max(r["points"] for r in v) == p)) or "%d first ISOs, %d of %d discs" % (
                     len(isos), len(these), d)
 
-    def below_rows(s):
+    def below_rows(s, before=""):
         rows = int(re.search(r"below our (\d+) rows", s).group(1))
         below = [g for g in A if A[g]["rank"] > rows]
         moved = [g for g in below if g in PA and PA[g]["rank"] != A[g]["rank"]]
         return (rows == 150 and abs(len(moved) / len(below) - ratio(s)) < 0.05) or "%d of %d" % (len(moved), len(below))
 
-    def fewer_than(s):
+    def fewer_than(s, before=""):
         m = re.search(r"(\d+) of the (\d+) groups on record (?:have|scored) (?:less|fewer) than (\d+) points", s)
         if not m:
             return "not in the form 'N of the M groups on record have less than P points'"
         n = sum(1 for r in alltime if r["points"] < int(m.group(3)))
         return (int(m.group(1)), int(m.group(2))) == (n, len(alltime)) or "%d of %d" % (n, len(alltime))
 
-    def falling(s):
+    def falling(s, before=""):
         gs = names(s)
         return (gs and all(Y[g]["rank"] > Y40[g]["rank"] for g in gs)) or "moves %s" % {g: Y[g]["rank"] - Y40[g]["rank"] for g in gs}
 
     def most(field, rows, key):
-        def check(s):
+        def check(s, before=""):
+            # The group of the sentence, or the subject of the one before.
             best = key(rows, field)
-            gs = [g for g in names(s) if g in best]
+            gs = [g for g in (names(s) or names(before)[:1]) if g in best]
             return bool(gs) or "the world's %s: %s" % (field, best)
         return check
 
     top_of = lambda rows, field: [r["name"] for r in rows if r[field] == max(x[field] for x in rows)]
     mv = lambda g: P[g]["rank"] - M[g]["rank"] if g in P else None
 
-    def furthest(s):
+    def furthest(s, before=""):
         rows = [r for r in month[:28] if r["name"] in P]
         best = max(mv(r["name"]) for r in rows)
         return any(mv(g) == best for g in names(s) if g in M and M[g]["rank"] <= 28) or "best move %d" % best
 
-    def hardest_fall(s):
+    def hardest_fall(s, before=""):
         rows = [r for r in month[:28] if r["name"] in P]
         worst = min(mv(r["name"]) for r in rows)
         return any(mv(g) == worst for g in names(s) if g in P and M.get(g, {"rank": 99})["rank"] <= 28) or "worst %d" % worst
 
-    def new_in_chart(s):
+    def new_in_chart(s, before=""):
         gs = [g for g in names(s) if g in M]
         newcomers = [r["name"] for r in month[:28] if r["name"] not in P]
         return (gs and all(g not in P for g in gs) and (("only" not in s) or gs == newcomers)) or "newcomers %s" % newcomers
 
-    def corrections(s):
+    def corrections(s, before=""):
         fixed = [r for r in log if r["nuked"] and any(
             (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
             (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
@@ -910,7 +911,7 @@ def statements(ctx):
         n = len([r for r in fixed if r["date"] <= b40])
         return (set(names(s)) >= before and m and number_word(m.group(1)) == n) or "%d dupes of %s" % (n, sorted(before))
 
-    def as_printed(s):
+    def as_printed(s, before=""):
         a40, b40 = chart_month(ms, 1)
         fixed = [r for r in log if r["nuked"] and any(
             (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
@@ -923,7 +924,7 @@ def statements(ctx):
                 ranks(chart(printed, ys, b40)) != ranks(chart(log, ys, b40)) and
                 ranks(chart(printed, ys, b40, groups)) != ranks(ctx["prev_alltime"]))
 
-    def own_propers(s):
+    def own_propers(s, before=""):
         own = [r for r in log if r["proper"] and any(
             (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
             (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
@@ -931,10 +932,10 @@ def statements(ctx):
         return (m and number_word(m.group(1)) == len(own) and all(r["nuked"] for r in own)) or "%d, nuked %s" % (
             len(own), [r["nuked"] for r in own])
 
-    def log_start(s):
+    def log_start(s, before=""):
         return min(r["date"] for r in log) >= ys and ys.day == ys.month == 1
 
-    def tie_trio(s):
+    def tie_trio(s, before=""):
         # Groups of equal points, their releases and their ranks, each in the order named.
         gs = names(s)
         rs = [M[g] for g in gs]
@@ -947,13 +948,13 @@ def statements(ctx):
                 and [r["rank"] for r in rs] == [ordinal_word(x) for x in k.groups()]) or "%s" % [
                     (r["name"], r["points"], r["releases"], r["rank"]) for r in rs]
 
-    def idle(s):
+    def idle(s, before=""):
         # The group named last before the words.
         m = re.search(r"have not released this year|no (\w+) release has reached us this year", s)
         g = m.group(1) if m and m.group(1) else (names(s[:m.start()]) or [None])[-1]
         return (g in A and g not in Y) or "%s released this year" % g
 
-    def long_gap(s):
+    def long_gap(s, before=""):
         # The fifth of the year far behind the fourth, the four close together.
         p = [r["points"] for r in year[:5]]
         return p[4] < 0.6 * p[3] and p[3] > 0.6 * p[0] or "points %s" % p
@@ -970,6 +971,7 @@ def statements(ctx):
         (2, r"the most nukes", most("nukes", month, top_of)),
         (6, r"the most nukes", most("nukes", year, top_of)),
         (6, r"the most firsts", most("firsts", year, top_of)),
+        (14, r"more nukes than anybody", most("nukes", year, top_of)),
         (7, r"the most of any group", most("firsts", year, top_of)),
         (2, r"jumped furthest", furthest),
         (2, r"hardest fall", hardest_fall),
@@ -987,9 +989,15 @@ def statements(ctx):
 def check_statements(c, pages, ctx, table):
     """Each statement in words, wherever its sentence stands on its page."""
     for slot, key, check, *_ in table:
-        hits = [s for u in prose_units([t for t, _ in pages[slot]]) for s in sentences(u) if re.search(key, s)]
-        for s in hits:
-            ok = check(s)
+        hits = []
+        for u in prose_units([t for t, _ in pages[slot]]):
+            said = ""
+            for s in sentences(u):
+                if re.search(key, s):
+                    hits.append((s, said))
+                said = s
+        for s, before in hits:
+            ok = check(s, before)
             c.that("slot %d: %s" % (slot, s[:90]), ok is True, str(ok))
 
 
