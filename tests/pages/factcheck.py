@@ -519,7 +519,7 @@ def check_prose(c, pages, slots, world, globals_, exempt, whole):
                     continue
                 named_s = names(sentence)
                 subjects = subject_mentions(sentence, world)
-                at = 0
+                at, unit = 0, [None]
                 for clause in clauses(sentence):
                     at = max(at, sentence.find(clause, at))
                     if any(re.search(key, clause) for key in exempt.get(slot, ())):
@@ -534,7 +534,7 @@ def check_prose(c, pages, slots, world, globals_, exempt, whole):
                     for m in TOKEN.finditer(clause):
                         if m.group("word") and slot in WORDS_ARE_PROSE:
                             continue
-                        what = explain(m, clause, owners, set(named_s) | carry, world, globals_, year, sentence, slot)
+                        what = explain(m, clause, owners, set(named_s) | carry, world, globals_, year, sentence, slot, unit)
                         checked += 1
                         if what is not True:
                             bad.append("slot %d: %r in %r: %s" % (slot, m.group(0), clause.strip(), what))
@@ -569,7 +569,7 @@ def chart_named(text):
     return None
 
 
-def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence="", slot=0):
+def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence="", slot=0, unit=None):
     """True when the token is a fact of its owners, of two groups of its
     sentence or of the issue; else what is wrong."""
     before, after = clause[:m.start()], clause[m.end():]
@@ -621,6 +621,12 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence=
         ok = ("founded", value) in facts or value in globals_["year"]
         return True if ok else "%d is no year of %s" % (value, sorted(owners) or "the issue")
     kinds = unit_after(after)
+    if unit is not None:
+        # "VRALLEON have 11 nukes and KRAERNYX 10": a bare figure after a name
+        # takes the unit of the figure before it.
+        if kinds is None and re.search(r"\b[A-Z]{3,}\s*$", before):
+            kinds = unit[0]
+        unit[0] = kinds or unit[0]
     signed = text[0] in "+-" and m.group("num")
     up, down = re.search(UP, before), re.search(DOWN, before)
     candidates = set()
