@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/input.h"
 #include "base/platform.h"
 #include "display/row_converters.h"
 #include "render/primitives.h"
@@ -18,19 +19,49 @@ namespace {
 
 uint32_t rgb(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
 
+// A script of one key over steps and queries: a step hands the key as P
+// (went down, is down), H (held, no new press), T (went down and is up
+// again) or U (up); a query then asks N or n (a new press: yes or no) or A
+// or a (active: yes or no). Each query clears the press for the next.
+void run_key_script(const char* script) {
+    PolledInput polled;
+    for (const char* c = script; *c; ++c) {
+        FrameInput in;
+        const int at = static_cast<int>(c - script);
+        switch (*c) {
+        case 'P':
+        case 'H':
+        case 'T':
+        case 'U':
+            in.key_down[VK_F3] = *c == 'P' || *c == 'H';
+            in.key_pressed[VK_F3] = *c == 'P' || *c == 'T';
+            take_input(polled, in);
+            break;
+        case 'N':
+        case 'n': EXPECT_EQ(key_newly_pressed(polled, VK_F3), *c == 'N') << "at " << at << " of " << script; break;
+        case 'A':
+        case 'a': EXPECT_EQ(key_active(polled, VK_F3), *c == 'A') << "at " << at << " of " << script; break;
+        default: break;
+        }
+    }
+}
+
 TEST(Keys, NewPressIsSeenOnceAndHeldKeyStaysActive) {
-    scripted::reset();
-    scripted::key_down(1, VK_F3);
-    std::vector<uint32_t> fb(800 * 600);
-    scripted::present_frame(fb.data());
-    EXPECT_TRUE(key_newly_pressed(VK_F3));
-    EXPECT_FALSE(key_newly_pressed(VK_F3));  // the query cleared the press bit
-    EXPECT_TRUE(key_active(VK_F3));
-    scripted::tap_key(2, VK_F4);  // down during present 2, up during present 3
-    scripted::present_frame(fb.data());
-    scripted::present_frame(fb.data());
-    EXPECT_TRUE(key_active(VK_F4));  // pressed and released between two queries
-    EXPECT_FALSE(key_active(VK_F4));
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a new press once, then held", "PNnAHnA"},
+        {"a press kept through steps that ask nothing", "PHHHN"},
+        {"a press asked for once it is up again is no new press", "PUna"},
+        {"a tap between two steps is active once", "TnTAa"},
+        {"up is nothing, held is active", "UnaHnA"},
+        {"a second press while held", "PNHnPN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_key_script(c.script);
+    }
 }
 
 TEST(RandomSequence, ClassicGeneratorFromAFixedStart) {

@@ -1,5 +1,5 @@
-// How the hosts turn input events into what the program polls: the key and
-// button switches and the wheel's notches.
+// How the hosts turn input events into the input each step is handed: the
+// key and button switches and the wheel's notches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,23 +10,27 @@
 
 namespace {
 
-// A script of one switch's life: D down, U up, | a new batch (the next
-// present), and a hex word after ? for what a query must return there.
+// A script of one key's life: D down, U up, | a new batch (the next
+// present), and after ? the input handed to a step there, as a hex word:
+// 8000 for down, 0001 for went down since the step before.
 struct SwitchCase {
     const char* name;
     const char* script;
 };
 
 void run_switch_script(const char* script) {
-    Switch s;
+    HostInput host;
+    Switch& s = host.keys[VK_F5];
     for (const char* c = script; *c; ++c) {
         switch (*c) {
         case 'D': switch_down(s); break;
         case 'U': switch_up(s); break;
-        case '|': settle(s); break;
+        case '|': settle_all(host); break;
         case '?': {
             const auto want = static_cast<uint16_t>(std::stoul(std::string(c + 1, 4), nullptr, 16));
-            EXPECT_EQ(switch_query(s), want) << "at offset " << (c - script) << " of " << script;
+            const FrameInput in = take_frame_input(host);
+            const int word = (in.key_down[VK_F5] ? 0x8000 : 0) | (in.key_pressed[VK_F5] ? 1 : 0);
+            EXPECT_EQ(word, want) << "at offset " << (c - script) << " of " << script;
             c += 4;
             break;
         }

@@ -129,6 +129,7 @@ TEST_F(Reader, ArrowKeysStepTheOffsetThroughZeroSixAndTwelve) {
         v->page.scroll_offset = s.offset_before;
         scripted::key_down(frame, s.key);
         scripted::present_frame(v->fb.pixels);  // the key goes down during this present
+        scripted::hand_input(*v);
         scroll_lines_by_keys(*v);
         scripted::key_up(frame + 1, s.key);
         scripted::present_frame(v->fb.pixels);
@@ -144,6 +145,7 @@ TEST_F(Reader, UpAndDownHeldTogetherApplyDownFirst) {
     scripted::key_down(1, VK_DOWN);
     scripted::key_down(1, VK_UP);
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_keys(*v);  // Down: offset 0 -> -6 -> 6, top 11; Up: offset 12 -> 0, top 10
     EXPECT_EQ(v->page.top_line, 10);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -153,6 +155,7 @@ TEST_F(Reader, ArrowKeysDoNothingOnAPageThatFits) {
     page_of(33);
     scripted::key_down(1, VK_DOWN);
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_keys(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);
@@ -162,18 +165,22 @@ TEST_F(Reader, TwoWheelStepsScrollEightLinesClamped) {
     page_of(60);
     scripted::wheel(1, -2);
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 8);
     scripted::wheel(2, -6);  // 24 more lines, clamped to 60 - 33
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 27);
     scripted::wheel(3, 3);
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 15);
     scripted::wheel(4, 9);
     scripted::present_frame(v->fb.pixels);
+    scripted::hand_input(*v);
     scroll_lines_by_wheel(*v);
     EXPECT_EQ(v->page.top_line, 0);
     EXPECT_EQ(v->page.scroll_offset, 0);

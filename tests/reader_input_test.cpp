@@ -208,6 +208,33 @@ TEST_F(ReaderInputTest, SkinKeysSwitchTheButtonRectangles) {
     EXPECT_EQ(v->input.active_skin, 1);
 }
 
+// A wipe's frames ask for no key: a press made during one waits for the
+// first frame that asks, a new press there only while the key is still down.
+TEST_F(ReaderInputTest, KeyPressedDuringAWipeActsInTheFirstFrameAfterIt) {
+    const struct {
+        const char* what;
+        int up_after;  // presents after the wipe's tenth frame
+        bool at_end;
+    } cases[] = {{"held past the wipe", 300, true}, {"let go within it", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->content.menu.menu_selected[11] = 1;
+        frame(button(RULES), 0);  // a fresh press below, whatever the case before left
+        v->buttons.button_selected[RULES] = 0;
+        frame(button(RULES), 1);
+        const int wipe = scripted::presented_frames() + 10;
+        scripted::key_down(wipe, VK_END);
+        scripted::key_up(wipe + c.up_after, VK_END);
+        frame(button(RULES), 1);  // RULES taken: the wipes, the page, the rest of this frame
+        ASSERT_EQ(scripted::presented_frames(), wipe + 141);
+        ASSERT_EQ(v->page.top_line == v->page.line_count - VISIBLE_LINES, c.at_end);
+        ASSERT_GT(v->page.line_count, VISIBLE_LINES);
+        frame(button(RULES), 0);
+        scripted::step(*v);  // up by now in either case
+        scripted::step(*v);
+    }
+}
+
 TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
     struct Case {
         int line_count, top_before;
@@ -229,6 +256,7 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
         for (int key : c.keys)
             if (key) scripted::tap_key(next, key);
         scripted::present_frame(v->fb.pixels);
+        scripted::hand_input(*v);
         poll_reader_input(*v);
         EXPECT_EQ(v->page.top_line, c.top_after) << c.line_count << " lines from " << c.top_before;
         EXPECT_EQ(v->page.scroll_offset, 6);
@@ -238,6 +266,7 @@ TEST_F(ReaderInputTest, PagingKeysAndMouseClamping) {
     for (const auto& m : mice) {
         scripted::mouse_move(scripted::presented_frames() + 1, m.in.x, m.in.y);
         scripted::present_frame(v->fb.pixels);
+        scripted::hand_input(*v);
         poll_reader_input(*v);
         EXPECT_EQ(v->input.mouse_x, m.out.x);
         EXPECT_EQ(v->input.mouse_y, m.out.y);

@@ -52,8 +52,8 @@ void shut_down(Veldrane& v) {
 namespace {
 
 // A phase's turn in a step: true once it has left the host something (a
-// frame, a pause or the end), false when it moved on to another phase, whose
-// turn follows in the same step.
+// frame, a pause or the end) or needs the host's next input, false when it
+// moved on to another phase, whose turn follows in the same step.
 using PhaseStep = bool (*)(Veldrane& v, StepResult& out);
 // What a phase's presented frame does after its present, at the top of the next step.
 using FrameEnd = void (*)(Veldrane& v);
@@ -88,12 +88,16 @@ bool start_up_step(Veldrane& v, StepResult&) {
     platform_hide_pointer();
     prepare_intro_font(v.intro.font, asset_intro_font, asset_intro_font_size, asset_intro_font_palette,
                        asset_intro_font_palette_size);
-    return go_to(v, Phase::release_wait);
+    // The step ends here, with nothing to show: the release wait reads the
+    // next step's input, which holds what the host saw as the display opened.
+    go_to(v, Phase::release_wait);
+    return true;
 }
 
 // Escape or the left button held while the display opens: black until both are up.
 bool release_wait_step(Veldrane& v, StepResult& out) {
-    if (!(key_active(VK_ESCAPE) || display_mouse_left() == 1) || terminated()) return go_to(v, Phase::opening_flashes);
+    if (!(key_active(v.polled, VK_ESCAPE) || display_mouse_left(v.polled) == 1) || terminated())
+        return go_to(v, Phase::opening_flashes);
     clear_framebuffer(v.fb, 0);
     return show(v, out, nullptr, 0);
 }
@@ -135,7 +139,7 @@ void opening_frame_end(Veldrane& v) {
 void handle_tune_keys(Veldrane& v) {
     for (int n = 1; n <= 12; ++n) {
         // Every key is queried every frame; the highest new press decides.
-        if (key_newly_pressed(VK_F1 + n - 1) && v.current_tune != static_cast<uint32_t>(n)) {
+        if (key_newly_pressed(v.polled, VK_F1 + n - 1) && v.current_tune != static_cast<uint32_t>(n)) {
             select_tune(v.sid_player, v.sid, n);
             v.current_tune = static_cast<uint32_t>(n);
         }
@@ -143,7 +147,7 @@ void handle_tune_keys(Veldrane& v) {
 }
 
 bool intro_step(Veldrane& v, StepResult& out) {
-    if (key_newly_pressed(VK_ESCAPE) || display_mouse_left() != 0 || terminated())
+    if (key_newly_pressed(v.polled, VK_ESCAPE) || display_mouse_left(v.polled) != 0 || terminated())
         return go_to(v, terminated() ? Phase::shut_down : Phase::closing_flashes);
     Timing& t = v.timing;
     t.intro_frame_start = seconds_clock();
@@ -200,7 +204,8 @@ bool reader_step(Veldrane& v, StepResult& out) {
     const int part = v.run.part;
     v.run.part = READER_NEW_FRAME;
     if (part == READER_NEW_FRAME) {
-        if (key_newly_pressed(VK_ESCAPE) || v.quit_requested != 0 || terminated()) return go_to(v, Phase::shut_down);
+        if (key_newly_pressed(v.polled, VK_ESCAPE) || v.quit_requested != 0 || terminated())
+            return go_to(v, Phase::shut_down);
         v.timing.frame_start = seconds_clock();
         scroll_lines_by_keys(v);
         scroll_lines_by_wheel(v);
@@ -277,7 +282,7 @@ const PhaseSteps& steps_of(Phase phase) { return PHASES[static_cast<int>(phase)]
 void scroll_lines_by_keys(Veldrane& v) {
     LoadedPage& p = v.page;
     const int last_top = p.line_count - VISIBLE_LINES;
-    const bool down = key_active(VK_DOWN);
+    const bool down = key_active(v.polled, VK_DOWN);
     if (p.top_line < last_top && down) {
         p.scroll_offset -= 6;
         if (p.scroll_offset <= 0) {
@@ -286,7 +291,7 @@ void scroll_lines_by_keys(Veldrane& v) {
             p.scroll_offset += 12;
         }
     }
-    const bool up = key_active(VK_UP);
+    const bool up = key_active(v.polled, VK_UP);
     if (p.top_line > 0 && up) {
         p.scroll_offset += 6;
         if (p.scroll_offset >= 11) {
@@ -303,7 +308,7 @@ void scroll_lines_by_wheel(Veldrane& v) {
     LoadedPage& p = v.page;
     const int last_top = p.line_count - VISIBLE_LINES;
     t.wheel_prev = t.wheel_now;
-    t.wheel_now = display_wheel();
+    t.wheel_now = display_wheel(v.polled);
     if (t.wheel_now < t.wheel_prev && p.top_line < last_top) {
         p.top_line += static_cast<int>(std::floor((t.wheel_prev - t.wheel_now) * 4.0));
         if (p.top_line >= last_top) p.top_line = last_top;
@@ -320,7 +325,8 @@ void end_shown_frame(Veldrane& v) {
     steps_of(v.run.shown_by).frame_end(v);
 }
 
-StepResult veldrane_step(Veldrane& v) {
+StepResult veldrane_step(Veldrane& v, const FrameInput& input) {
+    take_input(v.polled, input);
     end_shown_frame(v);
     StepResult out;
     while (!steps_of(v.run.phase).step(v, out)) {}

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "base/clock.h"
-#include "base/platform.h"
+#include "base/input.h"
 #include "app/veldrane.h"
 
 namespace {
@@ -106,8 +105,8 @@ void change_page(Veldrane& v, int slot) {
 
 void handle_buttons(Veldrane& v) {
     // Both keys are queried every frame, in this order.
-    if (key_newly_pressed(VK_F1)) v.input.active_skin = 1;
-    if (key_newly_pressed(VK_F2)) v.input.active_skin = 2;
+    if (key_newly_pressed(v.polled, VK_F1)) v.input.active_skin = 1;
+    if (key_newly_pressed(v.polled, VK_F2)) v.input.active_skin = 2;
     if (fresh_press(v)) press_group_buttons(v, BUTTON_QUIT);
     if (!v.page_change.asked) handle_sound_buttons(v);
 }
@@ -143,18 +142,18 @@ void handle_menu_click(Veldrane& v) {
 
 void poll_reader_input(Veldrane& v) {
     ReaderInput& in = v.input;
-    if (display_mouse_left() == 0 && in.click_latch == 1) in.click_latch = 0;
-    in.mouse_x = std::clamp(display_mouse_x(), 1, MOUSE_X_MAX);  // the whole cursor stays on the screen
-    in.mouse_y = std::clamp(display_mouse_y(), 1, MOUSE_Y_MAX);
-    in.mouse_button = display_mouse_left();
+    if (display_mouse_left(v.polled) == 0 && in.click_latch == 1) in.click_latch = 0;
+    in.mouse_x = std::clamp(display_mouse_x(v.polled), 1, MOUSE_X_MAX);  // the whole cursor stays on the screen
+    in.mouse_y = std::clamp(display_mouse_y(v.polled), 1, MOUSE_Y_MAX);
+    in.mouse_button = display_mouse_left(v.polled);
 
     // All four keys are queried every frame, in this order: End and Home
     // together end at the top. None of them changes scroll_offset.
     LoadedPage& p = v.page;
     const int last_top = p.line_count - VISIBLE_LINES;
-    if (key_newly_pressed(VK_PRIOR) && p.top_line > 0) p.top_line = std::max(p.top_line - VISIBLE_LINES, 0);
-    if (key_newly_pressed(VK_NEXT) && p.top_line < last_top)
+    if (key_newly_pressed(v.polled, VK_PRIOR) && p.top_line > 0) p.top_line = std::max(p.top_line - VISIBLE_LINES, 0);
+    if (key_newly_pressed(v.polled, VK_NEXT) && p.top_line < last_top)
         p.top_line = std::min(p.top_line + VISIBLE_LINES, last_top);
-    if (key_newly_pressed(VK_END)) p.top_line = std::max(last_top, 0);
-    if (key_newly_pressed(VK_HOME)) p.top_line = 0;
+    if (key_newly_pressed(v.polled, VK_END)) p.top_line = std::max(last_top, 0);
+    if (key_newly_pressed(v.polled, VK_HOME)) p.top_line = 0;
 }

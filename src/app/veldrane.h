@@ -9,6 +9,7 @@
 #include "app/reader_rows.h"
 #include "app/transitions.h"
 #include "base/clock.h"
+#include "base/input.h"
 #include "base/program.h"
 #include "content/issue_content.h"
 #include "content/page_loader.h"
@@ -64,6 +65,7 @@ struct Veldrane {
     Random random;
     Timing timing;
     RunState run;
+    PolledInput polled;         // the input the host handed to the step, and the key words
     uint32_t current_tune = 1;  // 1..12, the SID tune playing in the intro
     int quit_requested = 0;     // set by QUIT; ends the reader loop
     long frames_shown = 0;      // frames left to present so far, by every phase

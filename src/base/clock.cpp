@@ -4,10 +4,6 @@
 
 double seconds_clock() { return platform_seconds(); }
 
-bool key_newly_pressed(int key) { return static_cast<int16_t>(platform_key_state(key)) == -32767; }
-
-bool key_active(int key) { return platform_key_state(key) != 0; }
-
 static int next_random(Random& random) {
     random.state = random.state * 214013u + 2531011u;
     return static_cast<int>((random.state >> 16) & 0x7FFF);

@@ -1,13 +1,8 @@
 #pragma once
-// The seconds clock, the key tests and the shared pseudo-random sequence.
+// The seconds clock and the shared pseudo-random sequence.
 #include <cstdint>
 
 double seconds_clock();
-
-// The key is down now and went down since its previous query: one action per press.
-bool key_newly_pressed(int key);
-// The key is down now or went down since its previous query: held-key actions.
-bool key_active(int key);
 
 // The classic C-runtime generator: the same sequence from the same start on
 // every run and every platform, so the star field and first flashes repeat.

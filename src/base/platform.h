@@ -1,45 +1,18 @@
 #pragma once
-// The platform seam: everything the program asks of the machine. Three hosts
-// implement it: src/display (SDL2, the real program), src/web (the page) and
-// tests/support (scripted: a clock that advances by script, keys and mouse
-// per frame). Each host also owns the loop that steps the program
-// (program.h): it records input between steps, presents the frames the steps
-// leave and waits the pauses they ask for. All calls come from the program's
-// one thread unless a comment says otherwise.
+// The platform seam: everything the program asks of the machine while it
+// runs, apart from the input, which each host hands to every step as a value
+// (program.h). Four hosts implement it: src/display (SDL2, the real
+// program), src/web (the page), tests/support (scripted: a clock that
+// advances by script, keys and mouse per frame) and tools/screenshots (a
+// still machine for the README's pictures). Each host also owns the loop
+// that steps the program (program.h): it records input between steps,
+// presents the frames the steps leave and waits the pauses they ask for. All
+// calls come from the program's one thread unless a comment says otherwise.
 #include <cstdint>
-
-// Virtual-key codes, the classic PC key numbering the frames test.
-enum VirtualKey : int {
-    VK_ESCAPE = 0x1B,
-    VK_PRIOR = 0x21,  // Page Up
-    VK_NEXT = 0x22,   // Page Down
-    VK_END = 0x23,
-    VK_HOME = 0x24,
-    VK_UP = 0x26,
-    VK_DOWN = 0x28,
-    VK_F1 = 0x70,
-    VK_F2,
-    VK_F3,
-    VK_F4,
-    VK_F5,
-    VK_F6,
-    VK_F7,
-    VK_F8,
-    VK_F9,
-    VK_F10,
-    VK_F11,
-    VK_F12 = 0x7B,
-};
 
 // Seconds from a monotonic counter. Read by the frame-time bookkeeping at the
 // top of every frame and after its pause, and by the flashes for their ends.
 double platform_seconds();
-
-// The asynchronous key-state word of a virtual key: bit 15 while the key is
-// down, bit 0 set when it went down since the previous query of that key.
-// Each query clears bit 0, so every key is queried once per frame, where the
-// frame reads it. The state changes only between steps.
-uint16_t platform_key_state(int key);
 
 // True once SIGINT or SIGTERM arrived: the run then leaves through the
 // normal shutdown at its next frame.
@@ -70,7 +43,8 @@ void display_set_close_exits(int flag);
 // nothing and opens full screen; question and borderless then play no part.
 void display_configure(int ask_user, const char* question, int windowed, int borderless);
 // Opens the picture full screen, called once by the start-up. 1 on success,
-// 0 on failure (the run then ends with -1).
+// 0 on failure (the run then ends with -1). What the host sees as it opens (a
+// key or the button already held) goes into the next step's input.
 int display_open(const char* title, int width, int height);
 // Shows one frame (width x height words 0x00RRGGBB), paced to the display.
 // Called by the host's loop once for each step that leaves a frame. 1 when
@@ -78,12 +52,6 @@ int display_open(const char* title, int width, int height);
 // kept_rows: null, or one byte per row, 1 where the row is as it was in the
 // previous call's pixels; the host need not look at those rows again.
 int display_present(const uint32_t* pixels, const uint8_t* kept_rows);
-// What the host recorded from its window's messages before the step; the
-// values stay fixed during a step. Read where a frame reads them.
-int display_mouse_x();  // picture coordinates
-int display_mouse_y();
-int display_mouse_left();  // 1 while the left button is down
-int display_wheel();       // +1 per step away from the user, -1 per step towards
 // Called once by the shutdown, at the very end, after the music has stopped.
 void display_close();
 

@@ -14,12 +14,6 @@ void settle(Switch& s) {
     s.went_down = s.release_pending = false;
 }
 
-uint16_t switch_query(Switch& s) {
-    const uint16_t word = static_cast<uint16_t>((s.down ? 0x8000 : 0) | (s.pressed ? 1 : 0));
-    s.pressed = false;
-    return word;
-}
-
 int wheel_step(WheelNotches& wheel, double notches) {
     if (notches == 0.0) return 0;
     wheel.turned += notches;
@@ -27,4 +21,23 @@ int wheel_step(WheelNotches& wheel, double notches) {
     const int step = wheel.turned > 0.0 ? 1 : -1;
     wheel.turned = std::fmod(wheel.turned, 1.0);
     return step;
+}
+
+void settle_all(HostInput& h) {
+    settle(h.left_button);
+    for (Switch& key : h.keys) settle(key);
+}
+
+FrameInput take_frame_input(HostInput& h) {
+    FrameInput in;
+    in.mouse_x = h.mouse_x;
+    in.mouse_y = h.mouse_y;
+    in.mouse_left = h.left_button.down ? 1 : 0;
+    in.wheel = h.wheel;
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        in.key_down[key] = h.keys[key].down;
+        in.key_pressed[key] = h.keys[key].pressed;
+        h.keys[key].pressed = false;
+    }
+    return in;
 }

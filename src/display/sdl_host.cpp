@@ -1,5 +1,6 @@
-// The SDL2 host: the full-screen picture, the window's messages, keys, clock,
-// pauses, termination signals and the message box. Its loop is sdl_loop.cpp.
+// The SDL2 host: the full-screen picture, the window's messages and the input
+// they bring, clock, pauses, termination signals and the message box. Its
+// loop is sdl_loop.cpp.
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "base/platform.h"
+#include "base/program.h"
 #include "display/even_scaling.h"
 #include "display/host_input.h"
 #include "display/row_converters.h"
@@ -34,7 +36,7 @@
 #endif
 #ifdef _WIN32
 // From user32, declared here: <windows.h> would define the virtual-key names
-// that platform.h declares itself.
+// that program.h declares itself.
 extern "C" __declspec(dllimport) short __stdcall GetAsyncKeyState(int key);
 #endif
 
@@ -54,20 +56,15 @@ struct DisplayState {
     int width = 0;
     int height = 0;
     int active = 1;  // frames are shown only while the window has focus
-    int mouse_x = 0;
-    int mouse_y = 0;
-    Switch left_button;
+    HostInput input;
     bool left_held_from_start = false;    // down when the window opened: SDL reports no release
     bool escape_held_from_start = false;  // likewise, for Escape where SDL did not see it down
-    int wheel = 0;
-    WheelNotches wheel_notches;
-    int window_w = 0;  // the window size the picture was last fitted to
+    int window_w = 0;                     // the window size the picture was last fitted to
     int window_h = 0;
     PictureRect picture{};
     PictureScaler scaler;
     bool resend = true;  // the next frame paints the borders and sends everything (software path)
     std::chrono::steady_clock::time_point next_frame{};
-    Switch keys[SDL_NUM_SCANCODES];
 };
 
 DisplayState display;
@@ -118,29 +115,39 @@ struct SignalSetup {
     }
 } signal_setup;
 
-SDL_Scancode scancode_of(int key) {
-    switch (key) {
-    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
-    case VK_PRIOR: return SDL_SCANCODE_PAGEUP;
-    case VK_NEXT: return SDL_SCANCODE_PAGEDOWN;
-    case VK_END: return SDL_SCANCODE_END;
-    case VK_HOME: return SDL_SCANCODE_HOME;
-    case VK_UP: return SDL_SCANCODE_UP;
-    case VK_DOWN: return SDL_SCANCODE_DOWN;
+// The program's keys by the keyboard's scancodes, which name a key's place
+// whatever the layout; 0 for every other key.
+int virtual_key_of(int scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
     default: break;
     }
-    if (key >= VK_F1 && key <= VK_F12) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (key - VK_F1));
-    return SDL_SCANCODE_UNKNOWN;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + (scancode - SDL_SCANCODE_F1);
+    return 0;
+}
+
+void record_key(const SDL_KeyboardEvent& k, bool down) {
+    const int key = virtual_key_of(k.keysym.scancode);
+    if (key == 0) return;
+    if (!down) switch_up(display.input.keys[key]);
+    else if (!k.repeat) switch_down(display.input.keys[key]);
 }
 
 void record_mouse(int wx, int wy) {
-    window_to_picture(display.picture, display.width, display.height, wx, wy, display.mouse_x, display.mouse_y);
+    HostInput& in = display.input;
+    window_to_picture(display.picture, display.width, display.height, wx, wy, in.mouse_x, in.mouse_y);
 }
 
 void record_wheel(const SDL_MouseWheelEvent& w) {
     float notches = w.preciseY != 0.0f ? w.preciseY : static_cast<float>(w.y);  // y alone from synthetic events
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    display.wheel += wheel_step(display.wheel_notches, notches);
+    display.input.wheel += wheel_step(display.input.wheel_notches, notches);
 }
 
 void fit_to_window();
@@ -199,16 +206,16 @@ void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
         if (is_alt_enter(e.key)) toggle_window_mode();
-        if (!e.key.repeat) switch_down(display.keys[e.key.keysym.scancode]);
+        record_key(e.key, true);
         break;
-    case SDL_KEYUP: switch_up(display.keys[e.key.keysym.scancode]); break;
+    case SDL_KEYUP: record_key(e.key, false); break;
     case SDL_MOUSEMOTION: record_mouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) {
             display.left_held_from_start = false;  // SDL follows the button from here
-            if (e.type == SDL_MOUSEBUTTONDOWN) switch_down(display.left_button);
-            else switch_up(display.left_button);
+            if (e.type == SDL_MOUSEBUTTONDOWN) switch_down(display.input.left_button);
+            else switch_up(display.input.left_button);
         }
         record_mouse(e.button.x, e.button.y);
         break;
@@ -243,17 +250,16 @@ bool escape_down_in_window_system() {
 }
 
 void pump_events() {
-    settle(display.left_button);
-    for (Switch& key : display.keys) settle(key);
+    settle_all(display.input);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
     if (display.left_held_from_start && !left_down_anywhere()) {
         display.left_held_from_start = false;
-        display.left_button.down = false;
+        display.input.left_button.down = false;
     }
     if (display.escape_held_from_start && !escape_down_in_window_system()) {
         display.escape_held_from_start = false;
-        display.keys[SDL_SCANCODE_ESCAPE].down = false;
+        display.input.keys[VK_ESCAPE].down = false;
     }
 }
 
@@ -263,13 +269,16 @@ void pump_events() {
 void seed_held_switches() {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int code = 0; code < count && code < SDL_NUM_SCANCODES; ++code)
-        if (keys[code]) display.keys[code].down = true;
-    if (!display.left_button.down && left_down_anywhere()) {
-        display.left_button.down = true;
+    for (int code = 0; code < count; ++code) {
+        const int key = virtual_key_of(code);
+        if (keys[code] && key != 0) display.input.keys[key].down = true;
+    }
+    Switch& left = display.input.left_button;
+    if (!left.down && left_down_anywhere()) {
+        left.down = true;
         display.left_held_from_start = true;
     }
-    Switch& escape = display.keys[SDL_SCANCODE_ESCAPE];
+    Switch& escape = display.input.keys[VK_ESCAPE];
     if (!escape.down && escape_down_in_window_system()) {
         escape.down = true;
         display.escape_held_from_start = true;
@@ -528,12 +537,6 @@ double platform_seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
-uint16_t platform_key_state(int key) {
-    const SDL_Scancode code = scancode_of(key);
-    if (code == SDL_SCANCODE_UNKNOWN) return 0;
-    return switch_query(display.keys[code]);
-}
-
 bool platform_termination_requested() { return termination_signal != 0; }
 
 void platform_hide_pointer() { SDL_ShowCursor(SDL_DISABLE); }
@@ -607,8 +610,9 @@ int display_open(const char* title, int width, int height) {
     return 1;
 }
 
-void sdl_handle_events() {
+FrameInput sdl_frame_input() {
     if (display.window) pump_events();
+    return take_frame_input(display.input);
 }
 
 // Switched away, no present waits for the display, so the loop waits here
@@ -634,11 +638,6 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     pace_frames();
     return (display.renderer ? show_through_renderer(pixels) : show_on_surface(pixels, kept_rows)) ? 1 : 0;
 }
-
-int display_mouse_x() { return display.mouse_x; }
-int display_mouse_y() { return display.mouse_y; }
-int display_mouse_left() { return display.left_button.down ? 1 : 0; }
-int display_wheel() { return display.wheel; }
 
 void display_close() {
     if (!display.window) return;

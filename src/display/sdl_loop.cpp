@@ -7,8 +7,7 @@
 
 int run_on_sdl_host(Veldrane& v) {
     for (;;) {
-        sdl_handle_events();
-        const StepResult r = veldrane_step(v);
+        const StepResult r = veldrane_step(v, sdl_frame_input());
         if (r.frame) display_present(r.frame, r.kept_rows);
         if (r.ended) return r.exit_code;
         if (r.pause_ms > 0) sdl_pause_ms(r.pause_ms);

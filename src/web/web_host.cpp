@@ -3,8 +3,8 @@
 // runs on the page's main thread (only the SID emulation has a worker of its
 // own, sid_remote.cpp), and nothing here waits: the page's events
 // are handled between the loop's steps (web_main.cpp), queued, and applied
-// before the next step, so the input the program sees changes only between
-// steps, as on the SDL host.
+// before the next step, which is handed the input they leave, as on the SDL
+// host.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/platform.h"
+#include "base/program.h"
 #include "display/host_input.h"
 #include "display/row_converters.h"
 #include "web/web_audio.h"
@@ -63,12 +64,7 @@ struct DisplayState {
     int width = 0;
     int height = 0;
     int open = 0;
-    int mouse_x = 0;
-    int mouse_y = 0;
-    Switch left_button;
-    int wheel = 0;
-    WheelNotches notches;
-    Switch keys[VK_F12 + 1];
+    HostInput input;
     EventQueue queue;
     Touch touch;
     int (*intro_tune)() = nullptr;             // see web_set_intro_tune
@@ -166,7 +162,7 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
     const double per_notch = e->deltaMode == DOM_DELTA_PIXEL  ? NOTCH_PIXELS
                              : e->deltaMode == DOM_DELTA_LINE ? NOTCH_LINES
                                                               : 1.0;
-    const int step = wheel_step(display.notches, -e->deltaY / per_notch);
+    const int step = wheel_step(display.input.wheel_notches, -e->deltaY / per_notch);
     if (step != 0) enqueue({EventKind::wheel, step, 0, 0});
     return EM_TRUE;  // the page itself does not scroll
 }
@@ -286,8 +282,8 @@ void listen() {
 }
 
 void move_mouse(const InputEvent& e) {
-    display.mouse_x = e.x;
-    display.mouse_y = e.y;
+    display.input.mouse_x = e.x;
+    display.input.mouse_y = e.y;
 }
 
 // The F key of the tune after (+1) or before (-1) the one that plays, 12 wrapping to 1.
@@ -298,35 +294,35 @@ int tune_key(int step) {
 }
 
 void apply(const InputEvent& e) {
+    HostInput& in = display.input;
     switch (e.kind) {
-    case EventKind::key_down: switch_down(display.keys[e.value]); break;
-    case EventKind::key_up: switch_up(display.keys[e.value]); break;
+    case EventKind::key_down: switch_down(in.keys[e.value]); break;
+    case EventKind::key_up: switch_up(in.keys[e.value]); break;
     case EventKind::button_down:
-        switch_down(display.left_button);
+        switch_down(in.left_button);
         move_mouse(e);
         break;
     case EventKind::button_up:
-        switch_up(display.left_button);
+        switch_up(in.left_button);
         move_mouse(e);
         break;
     case EventKind::move: move_mouse(e); break;
-    case EventKind::wheel: display.wheel += e.value; break;
+    case EventKind::wheel: in.wheel += e.value; break;
     case EventKind::tune_step:
         if (const int key = tune_key(e.value)) {
-            switch_down(display.keys[key]);  // down and up in one batch: seen as one press
-            switch_up(display.keys[key]);
+            switch_down(in.keys[key]);  // down and up in one batch: seen as one press
+            switch_up(in.keys[key]);
         }
         break;
     case EventKind::release_all:
-        for (Switch& key : display.keys) switch_up(key);
-        switch_up(display.left_button);
+        for (Switch& key : in.keys) switch_up(key);
+        switch_up(in.left_button);
         break;
     }
 }
 
 void pump_events() {
-    settle(display.left_button);
-    for (Switch& key : display.keys) settle(key);
+    settle_all(display.input);
     for (int i = 0; i < display.queue.count; ++i) apply(display.queue.events[i]);
     display.queue.count = 0;
 }
@@ -346,13 +342,9 @@ void convert_rgba(const uint32_t* pixels, uint8_t* rgba, int count) {
 
 double platform_seconds() { return emscripten_get_now() * 0.001; }
 
-uint16_t platform_key_state(int key) {
-    if (key < 0 || key > VK_F12) return 0;
-    return switch_query(display.keys[key]);
-}
-
-void web_handle_events() {
+FrameInput web_frame_input() {
     if (display.open) pump_events();
+    return take_frame_input(display.input);
 }
 
 // A page has no signals: the run ends only through its own keys and buttons.
@@ -404,11 +396,6 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     web_presented();
     return 1;
 }
-
-int display_mouse_x() { return display.mouse_x; }
-int display_mouse_y() { return display.mouse_y; }
-int display_mouse_left() { return display.left_button.down ? 1 : 0; }
-int display_wheel() { return display.wheel; }
 
 void display_close() {
     if (!display.open) return;

@@ -37,8 +37,7 @@ void after_pause(void*);
 
 // One step and its present. False once the run has ended.
 bool step() {
-    web_handle_events();
-    const StepResult r = veldrane_step(*page.program);
+    const StepResult r = veldrane_step(*page.program, web_frame_input());
     if (r.frame) display_present(r.frame, r.kept_rows);
     web_audio_pump();
     if (r.ended) {

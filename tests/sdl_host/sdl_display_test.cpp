@@ -73,12 +73,13 @@ TEST(SdlDisplay, WheelStepsFollowWholeNotchesInTheirOwnDirection) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int before = display_wheel();
+        const int before = sdl_frame_input().wheel;
+        int after = before;
         for (SDL_Event& e : c.events) {
             ASSERT_EQ(SDL_PushEvent(&e), 1);
-            sdl_handle_events();  // the wheel changes only while messages are handled
+            after = sdl_frame_input().wheel;  // the wheel changes only while messages are handled
         }
-        EXPECT_EQ(display_wheel() - before, c.steps);
+        EXPECT_EQ(after - before, c.steps);
     }
     display_close();
 }
@@ -94,7 +95,7 @@ SDL_Event window_event(Uint8 what) {
 double present_ms(int presents) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < presents; ++i) {
-        sdl_handle_events();  // as the host's loop does before each step
+        sdl_frame_input();  // as the host's loop does before each step
         display_present(black.data(), nullptr);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -8,7 +8,7 @@
 namespace scripted {
 
 StepResult step(Veldrane& v) {
-    const StepResult r = veldrane_step(v);
+    const StepResult r = veldrane_step(v, frame_input());
     if (r.frame) present_frame(r.frame, r.kept_rows);
     if (!r.ended) pause_ms(r.pause_ms);
     return r;
@@ -33,9 +33,12 @@ StepResult frame_of(Veldrane& v, Phase phase) {
     StepResult r;
     do r = step(v);
     while (!r.ended && !(r.frame && v.run.shown_by == phase));
+    hand_input(v);  // what the frame does after its present reads the input that followed it
     end_shown_frame(v);
     return r;
 }
+
+void hand_input(Veldrane& v) { take_input(v.polled, frame_input()); }
 
 void run_transition(Veldrane& v, Transition& t) {
     while (transition_frame(v, t)) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/platform.h"
+#include "base/program.h"
 #include "display/audio_ring.h"
 #include "support/trace_hash.h"
 
@@ -47,7 +48,7 @@ struct Machine {
     std::vector<uint64_t> row_hashes = std::vector<uint64_t>(600, 0);  // of the last present
     int slept = 0;
     int mouse_x = 0, mouse_y = 0, left = 0, wheel = 0;
-    std::map<int, std::pair<bool, bool>> keys;  // key -> (down, pressed since the last query)
+    std::map<int, std::pair<bool, bool>> keys;  // key -> (down, pressed since the last step)
     std::multimap<int, Event> script;
     std::vector<uint32_t> last_frame;
     std::function<void(int, const uint32_t*)> inspector;
@@ -171,16 +172,24 @@ StreamRecord stream(int id) {
 
 int streams_opened() { return static_cast<int>(machine.streams.size()); }
 
+FrameInput frame_input() {
+    FrameInput in;
+    in.mouse_x = machine.mouse_x;
+    in.mouse_y = machine.mouse_y;
+    in.mouse_left = machine.left;
+    in.wheel = machine.wheel;
+    for (auto& [key, state] : machine.keys) {
+        if (key < 0 || key >= KEY_COUNT) continue;
+        in.key_down[key] = state.first;
+        in.key_pressed[key] = state.second;
+        state.second = false;
+    }
+    return in;
+}
+
 }  // namespace scripted
 
 double platform_seconds() { return machine.clock; }
-
-uint16_t platform_key_state(int key) {
-    auto& [down, pressed] = machine.keys[key];
-    const uint16_t word = static_cast<uint16_t>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
-    pressed = false;
-    return word;
-}
 
 bool platform_termination_requested() { return machine.terminated; }
 void platform_hide_pointer() { machine.pointer_hidden = true; }
@@ -243,10 +252,6 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     return 1;
 }
 
-int display_mouse_x() { return machine.mouse_x; }
-int display_mouse_y() { return machine.mouse_y; }
-int display_mouse_left() { return machine.left; }
-int display_wheel() { return machine.wheel; }
 void display_close() { machine.open = false; }
 
 int audio_open(int rate, int channels, AudioFill fill, void* source) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program.h"
+
 struct StepResult;
 struct Transition;
 struct Veldrane;
@@ -55,8 +57,9 @@ int run();  // on a fresh state
 // events, the pause it asked for.
 StepResult step(Veldrane& v);
 // Steps until a frame of the phase has been presented, then runs what that
-// frame does after its present: one whole intro or reader frame (a reader
-// frame with its page change, if it asks for one).
+// frame does after its present, with the input that followed the present:
+// one whole intro or reader frame (a reader frame with its page change, if
+// it asks for one).
 StepResult frame_of(Veldrane& v, Phase phase);
 // A wipe or flashes on their own, as the run steps them: 1 ms after each frame.
 void run_transition(Veldrane& v, Transition& t);
@@ -65,6 +68,12 @@ void run_transition(Veldrane& v, Transition& t);
 void present_frame(const uint32_t* pixels, const uint8_t* kept_rows = nullptr);
 // A pause of the host's loop: the clock and the sound go on.
 void pause_ms(int ms);
+// What the host hands to the next step: the mouse, button, wheel and keys
+// as the events so far left them, and the key presses since the last step.
+FrameInput frame_input();
+// For tests that drive parts of a frame themselves: that input taken into
+// the program's state, as a step takes it at its top.
+void hand_input(Veldrane& v);
 
 int presented_frames();
 const std::vector<uint32_t>& last_frame();  // 800 x 600, empty before the first present

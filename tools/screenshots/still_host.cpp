@@ -1,9 +1,9 @@
-// The host of the screenshot program: a machine with no keys, no mouse, no
-// sound and a clock that stands still. Start-up work runs at once.
+// The host of the screenshot program: a machine with no window, no sound and
+// a clock that stands still (its input is none: it steps nothing). Start-up
+// work runs at once.
 #include "base/platform.h"
 
 double platform_seconds() { return 0.0; }
-uint16_t platform_key_state(int) { return 0; }
 bool platform_termination_requested() { return false; }
 void platform_hide_pointer() {}
 void platform_begin_work(void (*work)(void* arg), void* arg) { work(arg); }
@@ -13,10 +13,6 @@ void display_set_close_exits(int) {}
 void display_configure(int, const char*, int, int) {}
 int display_open(const char*, int, int) { return 1; }
 int display_present(const uint32_t*, const uint8_t*) { return 1; }
-int display_mouse_x() { return 0; }
-int display_mouse_y() { return 0; }
-int display_mouse_left() { return 0; }
-int display_wheel() { return 0; }
 void display_close() {}
 int audio_open(int, int, AudioFill, void*) { return 0; }
 void audio_pause(int, int) {}
