@@ -31,22 +31,15 @@ struct Core {
     bool frame_time = false;     // the frontend gives each run's frame time
     int64_t last_frame_usec = REFERENCE_FRAME_USEC;
     RunClock waiting;            // the runs before the first step's result: silence
-    // Key events from the keyboard callback, between runs; applied at the
-    // next run's poll, in their order.
-    struct KeyEvent {
-        unsigned keycode;
-        bool down;
-    } key_events[64];
-    int key_event_count = 0;
 };
 
 Core core;
 
 void RETRO_CALLCONV on_frame_time(retro_usec_t usec) { core.last_frame_usec = usec; }
 
+// Between runs, on the frontend's thread.
 void RETRO_CALLCONV on_key(bool down, unsigned keycode, uint32_t, uint16_t) {
-    if (core.key_event_count < static_cast<int>(std::size(core.key_events)))
-        core.key_events[core.key_event_count++] = {keycode, down};
+    core_key_event(host_input(), keycode, down);
 }
 
 // The frontend's time at load, in seconds: the program seeds its random
@@ -84,7 +77,6 @@ void start_run() {
     core.ended = false;
     core.first_step_done = false;
     core.waiting = RunClock{};
-    core.key_event_count = 0;
     core.waiting.frame_time = core.frame_time;
 }
 
@@ -101,59 +93,73 @@ void end_run() {
 
 ShownState shown() { return {veldrane_intro_tune(*core.program), veldrane_active_skin(*core.program)}; }
 
-// The run's input, read once at its top. While the first step runs beside
-// the frontend the program is its thread's: the devices wait, and so do
-// the key events.
+// The run's input, read once at its top. The skin and the tune the joypad's
+// buttons follow are read only once the program is this thread's.
 void poll_input(double seconds) {
     frontend.input_poll();
-    if (!core.started && core.first_step.joinable()) return;
     CoreInput& in = host_input();
     core_input_settle(in);
-    for (int i = 0; i < core.key_event_count; ++i) core_key_event(in, core.key_events[i].keycode, core.key_events[i].down);
-    core.key_event_count = 0;
     core_input_poll(in, frontend.input_state, seconds, core.started ? shown() : ShownState{});
 }
 
-// The step's frame, pause or end, on the program's clock.
-void take(const StepResult& r) {
-    if (r.frame) display_present(r.frame, r.kept_rows);
-    else host_present_duplicate();
-    if (r.ended) {
+// The step's frame, pause or end, on the program's clock. True once the run
+// has what it hands to the frontend; false for a step that left nothing
+// (the one that opened the display), after which the next step follows.
+bool take(const StepResult& r) {
+    if (r.frame) {
+        display_present(r.frame, r.kept_rows);
+    } else if (r.ended) {
         core.ended = true;
         frontend.environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
-        return;
+        host_present_duplicate();
+        return true;
+    } else if (r.pause_ms == 0) {
+        return false;
+    } else {
+        host_present_duplicate();
     }
     run_clock_pause(host_clock(), r.pause_ms);
+    return true;
 }
 
-// The runs until the first step has returned: it starts in the first run,
-// with that run's input (Escape or the button held as the core starts
-// keeps the screen black until they are let go).
+void step_until_shown() {
+    while (!take(veldrane_step(*core.program, core_frame_input(host_input())))) {}
+}
+
+// The first step, the start-up's tables and the SID emulation's set-up,
+// runs beside the frontend from the first run on; it reads no input. Until
+// it has returned, the runs are duplicates with silence and the program's
+// clock stands. True while that lasts.
 bool waiting_for_first_step() {
     if (core.started) return false;
     if (!core.first_step.joinable()) {
         core.first_step = std::thread([] {
-            core.first_result = veldrane_step(*core.program);
+            core.first_result = veldrane_step(*core.program, FrameInput{});
             core.first_step_done.store(true, std::memory_order_release);
         });
     }
-    run_clock_advance(core.waiting, core.last_frame_usec);
     if (!core.first_step_done.load(std::memory_order_acquire)) {
         host_present_duplicate();
+        run_clock_advance(core.waiting, core.last_frame_usec);
         host_send_silence(run_clock_take_frames(core.waiting));
         return true;
     }
     core.first_step.join();
     core.started = true;
-    take(core.first_result);
-    host_send_silence(run_clock_take_frames(core.waiting));
-    return true;
+    return false;
 }
 
-void step_run() {
+// One run on the program's clock: its steps (the first step's result first,
+// in the run that takes it), then the clock moves on and the run's sound goes out.
+void step_run(bool first) {
     RunClock& clock = host_clock();
-    if (core.ended || run_clock_waiting(clock)) host_present_duplicate();
-    else take(veldrane_step(*core.program));
+    if (first) {
+        if (!take(core.first_result)) step_until_shown();
+    } else if (core.ended || run_clock_waiting(clock)) {
+        host_present_duplicate();
+    } else {
+        step_until_shown();
+    }
     run_clock_advance(clock, core.last_frame_usec);
     host_send_audio(run_clock_take_frames(clock));
 }
@@ -215,8 +221,9 @@ RETRO_API void retro_unload_game() { end_run(); }
 
 RETRO_API void retro_run() {
     poll_input(core.frame_time ? static_cast<double>(core.last_frame_usec) / 1e6 : 1.0 / RUNS_PER_SECOND);
+    const bool first = !core.started;
     if (waiting_for_first_step()) return;
-    step_run();
+    step_run(first);
 }
 
 // The run starts again from its start-up, as a new load would.

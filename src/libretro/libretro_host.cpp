@@ -118,8 +118,6 @@ void host_send_silence(int frames) {
 
 double platform_seconds() { return run_clock_seconds(host.clock); }
 
-uint16_t platform_key_state(int key) { return core_key_query(host.input, key); }
-
 // A core has no signals to take: the frontend ends it through retro_unload_game.
 bool platform_termination_requested() { return false; }
 void platform_hide_pointer() {}
@@ -145,10 +143,6 @@ int display_present(const uint32_t* pixels, const uint8_t* kept_rows) {
     host_present(pixels, kept_rows);
     return 1;
 }
-int display_mouse_x() { return static_cast<int>(host.input.cursor_x); }
-int display_mouse_y() { return static_cast<int>(host.input.cursor_y); }
-int display_mouse_left() { return host.input.left; }
-int display_wheel() { return host.input.wheel; }
 void display_close() { host.open = false; }
 
 int audio_open(int rate, int channels, AudioFill fill, void* source) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/platform.h"
 
 namespace {
 
@@ -149,8 +148,17 @@ void core_input_poll(CoreInput& in, InputState state, double seconds, const Show
                 (state(0, RETRO_DEVICE_MOUSE, 0, RETRO_DEVICE_ID_MOUSE_WHEELDOWN) != 0);
 }
 
-uint16_t core_key_query(CoreInput& in, int virtual_key) {
-    const int i = index_of_virtual(virtual_key);
-    if (i < 0) return 0;
-    return static_cast<uint16_t>(switch_query(in.keyboard[i]) | switch_query(in.pad_keys[i]));
+FrameInput core_frame_input(CoreInput& in) {
+    FrameInput out;
+    out.mouse_x = static_cast<int>(in.cursor_x);
+    out.mouse_y = static_cast<int>(in.cursor_y);
+    out.mouse_left = in.left;
+    out.wheel = in.wheel;
+    for (int i = 0; i < CORE_KEY_COUNT; ++i) {
+        const int key = KEYS[i].virtual_key;
+        out.key_down[key] = in.keyboard[i].down || in.pad_keys[i].down;
+        out.key_pressed[key] = in.keyboard[i].pressed || in.pad_keys[i].pressed;
+        in.keyboard[i].pressed = in.pad_keys[i].pressed = false;
+    }
+    return out;
 }

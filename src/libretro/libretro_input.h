@@ -5,6 +5,7 @@
 // a touch screen) and a joypad that drives the whole issue on its own.
 #include <cstdint>
 
+#include "base/program.h"
 #include "display/host_input.h"
 
 // The frontend's polled state: input_state(port, device, index, id).
@@ -42,6 +43,6 @@ void core_input_settle(CoreInput& in);
 // Reads every device for one run of `seconds` (the joypad moves the cursor
 // by time).
 void core_input_poll(CoreInput& in, InputState state, double seconds, const ShownState& shown);
-// The key-state word of a virtual key over the keyboard and the joypad;
-// clears bit 0 of both.
-uint16_t core_key_query(CoreInput& in, int virtual_key);
+// The input for the next step: the cursor, the left button, the wheel, and
+// the keys over the keyboard and the joypad. Its presses are handed over once.
+FrameInput core_frame_input(CoreInput& in);
