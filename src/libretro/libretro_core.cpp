@@ -26,11 +26,11 @@ struct Core {
     std::thread first_step;  // the start-up's first step, while it runs
     std::atomic<bool> first_step_done{false};
     StepResult first_result;
-    bool started = false;        // the first step's result has been taken
-    bool ended = false;          // the run is over: only duplicates from here
-    bool frame_time = false;     // the frontend gives each run's frame time
+    bool started = false;     // the first step's result has been taken
+    bool ended = false;       // the run is over: only duplicates from here
+    bool frame_time = false;  // the frontend gives each run's frame time
     int64_t last_frame_usec = REFERENCE_FRAME_USEC;
-    RunClock waiting;            // the runs before the first step's result: silence
+    RunClock waiting;  // the runs before the first step's result: silence
 };
 
 Core core;
@@ -97,9 +97,7 @@ ShownState shown() { return {veldrane_intro_tune(*core.program), veldrane_active
 // buttons follow are read only once the program is this thread's.
 void poll_input(double seconds) {
     frontend.input_poll();
-    CoreInput& in = host_input();
-    core_input_settle(in);
-    core_input_poll(in, frontend.input_state, seconds, core.started ? shown() : ShownState{});
+    core_input_poll(host_input(), frontend.input_state, seconds, core.started ? shown() : ShownState{});
 }
 
 // The step's frame, pause or end, on the program's clock. True once the run
@@ -162,6 +160,7 @@ void step_run(bool first) {
     }
     run_clock_advance(clock, core.last_frame_usec);
     host_send_audio(run_clock_take_frames(clock));
+    core_input_settle(host_input());  // the next batch of events begins: a tap's release lands now
 }
 
 }  // namespace
@@ -208,8 +207,8 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
     const retro_keyboard_callback keyboard{on_key};
     frontend.environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, const_cast<retro_keyboard_callback*>(&keyboard));
     const retro_frame_time_callback timing{on_frame_time, REFERENCE_FRAME_USEC};
-    core.frame_time =
-        frontend.environment(RETRO_ENVIRONMENT_SET_FRAME_TIME_CALLBACK, const_cast<retro_frame_time_callback*>(&timing));
+    core.frame_time = frontend.environment(RETRO_ENVIRONMENT_SET_FRAME_TIME_CALLBACK,
+                                           const_cast<retro_frame_time_callback*>(&timing));
     core.last_frame_usec = REFERENCE_FRAME_USEC;
     end_run();
     start_run();

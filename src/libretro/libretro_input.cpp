@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 struct KeyEntry {
@@ -21,9 +20,9 @@ constexpr KeyEntry KEYS[CORE_KEY_COUNT] = {
     {VK_F10, RETROK_F10},       {VK_F11, RETROK_F11},      {VK_F12, RETROK_F12},
 };
 
-constexpr double PAD_CURSOR_SPEED = 400.0;    // picture pixels per second, the d-pad and the stick at full tilt
-constexpr double STICK_DEAD_ZONE = 0.25;      // of the stick's travel
-constexpr int POINTER_RANGE = 0x7FFF;          // the pointer's coordinates run -0x7FFF..0x7FFF over the picture
+constexpr double PAD_CURSOR_SPEED = 400.0;  // picture pixels per second, the d-pad and the stick at full tilt
+constexpr double STICK_DEAD_ZONE = 0.25;    // of the stick's travel
+constexpr int POINTER_RANGE = 0x7FFF;       // the pointer's coordinates run -0x7FFF..0x7FFF over the picture
 
 int index_of_virtual(int virtual_key) {
     for (int i = 0; i < CORE_KEY_COUNT; ++i)

@@ -25,8 +25,8 @@ struct CoreInput {
     Switch keyboard[CORE_KEY_COUNT];
     Switch pad_keys[CORE_KEY_COUNT];  // the keys the joypad's buttons stand for
     bool keyboard_polled[CORE_KEY_COUNT] = {};
-    bool pad_down[16] = {};        // the joypad's buttons at the previous run
-    int pad_key_of[16] = {};       // the key (index + 1) a held button stands for, 0 for none
+    bool pad_down[16] = {};            // the joypad's buttons at the previous run
+    int pad_key_of[16] = {};           // the key (index + 1) a held button stands for, 0 for none
     int pointer_x = 0, pointer_y = 0;  // the pointer's last reading
 };
 
@@ -38,7 +38,8 @@ struct ShownState {
 
 // The keyboard callback's event, applied before the next run's poll.
 void core_key_event(CoreInput& in, unsigned retro_key, bool down);
-// At the top of each run, before its key events: releases held back from the last one.
+// After each run's steps, before the next run's key events: releases held
+// back from the last batch.
 void core_input_settle(CoreInput& in);
 // Reads every device for one run of `seconds` (the joypad moves the cursor
 // by time).

@@ -13,8 +13,8 @@ int64_t frames_reached(const RunClock& c) {
 }  // namespace
 
 double run_clock_seconds(const RunClock& c) {
-    const double elapsed = c.frame_time ? static_cast<double>(c.usec) / 1e6
-                                        : static_cast<double>(c.runs) / RUNS_PER_SECOND;
+    const double elapsed =
+        c.frame_time ? static_cast<double>(c.usec) / 1e6 : static_cast<double>(c.runs) / RUNS_PER_SECOND;
     return c.start + elapsed;
 }
 

@@ -8,8 +8,8 @@
 // fraction of a frame is lost.
 #include <cstdint>
 
-constexpr int RUN_RATE = 44100;          // sample frames per second of the run clock
-constexpr int RUNS_PER_SECOND = 60;      // the frame rate the core announces
+constexpr int RUN_RATE = 44100;           // sample frames per second of the run clock
+constexpr int RUNS_PER_SECOND = 60;       // the frame rate the core announces
 constexpr int64_t MAX_RUN_USEC = 100000;  // a longer frame time (a stalled frontend) counts as 0.1 s
 
 struct RunClock {
