@@ -70,8 +70,18 @@ void describe_input() {
     frontend.environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
 }
 
+// The clock's start in the frontend's log, to the last digit: a run can be
+// stepped again elsewhere from the same start.
+void log_start(double start) {
+    retro_log_callback log{};
+    if (frontend.environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log) && log.log)
+        log.log(RETRO_LOG_INFO, "VELDRANE: the clock starts at %.17g s\n", start);
+}
+
 void start_run() {
-    host_reset(frontend_seconds(), core.frame_time);
+    const double start = frontend_seconds();
+    log_start(start);
+    host_reset(start, core.frame_time);
     core.program = veldrane_create();
     core.started = false;
     core.ended = false;
