@@ -5,6 +5,8 @@
 #   veldrane-VERSION-linux-ARCH.tar.gz        the same installed tree, for
 #                                             other Linux systems
 #   veldrane-VERSION-windows-i686.zip         veldrane.exe, README.txt, COPYING.txt
+#   veldrane_libretro-VERSION-linux-ARCH.zip  the libretro core and its .info,
+#   veldrane_libretro-VERSION-windows-i686.zip  for RetroArch and its kin
 #   veldrane-VERSION-web/ and its .zip        the page, for any static web server
 #   veldrane-VERSION.html                     the page in one file, when the
 #                                             browser build makes one
@@ -101,6 +103,19 @@ sed "s/@VERSION@/$version/g" "$source/packaging/README-windows.txt" >"$work/wind
 crlf "$work/windows/README.txt" "$windows/README.txt"
 crlf /usr/share/common-licenses/GPL-2 "$windows/COPYING.txt"
 make_zip "$windows" "$dist/$(basename "$windows").zip"
+
+echo "release.sh: the libretro core" >&2
+# libretro_zip FILE SYSTEM: the core FILE, stripped, and its .info in
+# veldrane_libretro-VERSION-SYSTEM.zip.
+libretro_zip() {
+  core=$work/libretro/veldrane_libretro-$version-$2
+  mkdir -p "$core"
+  strip --strip-unneeded -o "$core/$(basename "$1")" "$1" 2>/dev/null || cp "$1" "$core/"
+  cp "$source/src/libretro/veldrane_libretro.info" "$core/"
+  make_zip "$core" "$dist/$(basename "$core").zip"
+}
+libretro_zip "$work/linux/veldrane_libretro.so" "linux-$(uname -m)"
+libretro_zip "$source/build-windows/veldrane_libretro.dll" windows-i686
 
 echo "release.sh: the browser" >&2
 step web "$source/scripts/build-web.sh"
