@@ -81,7 +81,9 @@ void log_start(double start) {
 void start_run() {
     const double start = frontend_seconds();
     log_start(start);
-    host_reset(start, core.frame_time);
+    bool can_dupe = false;
+    can_dupe = frontend.environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &can_dupe) && can_dupe;
+    host_reset(start, core.frame_time, can_dupe);
     core.program = veldrane_create();
     core.started = false;
     core.ended = false;
@@ -98,7 +100,7 @@ void end_run() {
         veldrane_destroy(core.program);
         core.program = nullptr;
     }
-    host_reset(0.0, core.frame_time);
+    host_reset(0.0, core.frame_time, false);
 }
 
 ShownState shown() { return {veldrane_intro_tune(*core.program), veldrane_active_skin(*core.program)}; }

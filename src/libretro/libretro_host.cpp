@@ -68,7 +68,7 @@ void send(int frames) {
 
 }  // namespace
 
-void host_reset(double start_seconds, bool frame_time) {
+void host_reset(double start_seconds, bool frame_time, bool can_dupe) {
     host.clock = RunClock{};
     host.clock.start = start_seconds;
     host.clock.frame_time = frame_time;
@@ -76,8 +76,7 @@ void host_reset(double start_seconds, bool frame_time) {
     host.open = false;
     host.presented = false;
     host.last_frame = nullptr;
-    bool can = false;
-    host.can_dupe = frontend.environment && frontend.environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &can) && can;
+    host.can_dupe = can_dupe;
     for (HostStream& s : host.streams) s = HostStream{};
 }
 

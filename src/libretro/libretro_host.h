@@ -29,8 +29,8 @@ struct LibretroCallbacks {
 extern LibretroCallbacks frontend;
 
 // Back to a fresh host for a new run: nothing open, nothing held, the clock
-// at `start_seconds`.
-void host_reset(double start_seconds, bool frame_time);
+// at `start_seconds`; `can_dupe` when the frontend repeats a frame for a null one.
+void host_reset(double start_seconds, bool frame_time, bool can_dupe);
 // The program's clock and the input it reads, for the core's loop.
 RunClock& host_clock();
 CoreInput& host_input();
