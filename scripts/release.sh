@@ -105,12 +105,16 @@ crlf /usr/share/common-licenses/GPL-2 "$windows/COPYING.txt"
 make_zip "$windows" "$dist/$(basename "$windows").zip"
 
 echo "release.sh: the libretro core" >&2
-# libretro_zip FILE SYSTEM: the core FILE, stripped, and its .info in
-# veldrane_libretro-VERSION-SYSTEM.zip.
+# libretro_zip FILE SYSTEM: the core FILE and its .info in
+# veldrane_libretro-VERSION-SYSTEM.zip. The Linux core is stripped here; the
+# DLL was at its link, and strip would stamp it with the time.
 libretro_zip() {
   core=$work/libretro/veldrane_libretro-$version-$2
   mkdir -p "$core"
-  strip --strip-unneeded -o "$core/$(basename "$1")" "$1" 2>/dev/null || cp "$1" "$core/"
+  case $1 in
+    *.so) strip --strip-unneeded -o "$core/$(basename "$1")" "$1" ;;
+    *) cp "$1" "$core/" ;;
+  esac
   cp "$source/src/libretro/veldrane_libretro.info" "$core/"
   make_zip "$core" "$dist/$(basename "$core").zip"
 }
