@@ -15,8 +15,9 @@ struct PolledInput {
     uint16_t key_words[KEY_COUNT] = {};
 };
 
-// At the top of each step: the step's mouse, button and wheel, each key's
-// held state, and its presses added to those no query has taken yet.
+// Called by veldrane_step at its top (and by tests that drive parts of a
+// frame): the step's mouse, button and wheel, each key's held state, and its
+// presses added to those no query has taken yet.
 void take_input(PolledInput& polled, const FrameInput& input);
 
 // Each query clears the key's bit 0, so every key is queried once per frame,
@@ -26,7 +27,9 @@ bool key_newly_pressed(PolledInput& polled, int key);
 // The key is down now or went down since its previous query: held-key actions.
 bool key_active(PolledInput& polled, int key);
 
-// The mouse and wheel as the host recorded them before the step.
+// The mouse and wheel as the host recorded them before the step: read where
+// the frames sample them (the reader after its present, so they hold through
+// a page change's wipes; the release wait and the intro at their tests).
 int display_mouse_x(const PolledInput& polled);  // picture coordinates
 int display_mouse_y(const PolledInput& polled);
 int display_mouse_left(const PolledInput& polled);  // 1 while the left button is down

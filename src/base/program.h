@@ -79,6 +79,8 @@ struct StepResult {
 // before the start-up work does; a host may instead end the process at once).
 Veldrane* veldrane_create();
 void veldrane_destroy(Veldrane* v);
+// Called by the host's loop once per turn, with the input it recorded since
+// the call before.
 StepResult veldrane_step(Veldrane& v, const FrameInput& input);
 // The SID tune playing while the intro runs (1..12), else 0: a host without
 // F keys (a touch screen) offers the next and the previous one as F1..F12.
