@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the program for 32-bit Windows on Debian 12: build-windows/veldrane.exe,
-# one static executable that needs only Windows' own DLLs.
+# one static executable that needs only Windows' own DLLs, and the libretro
+# core build-windows/veldrane_libretro.dll, static likewise.
 #
 # From nothing it installs the mingw-w64 cross compiler, unpacks SDL2,
 # libopenmpt and libsidplayfp (scripts/third-party.sh), builds them static
@@ -30,5 +31,6 @@ map="-ffile-prefix-map=$root=/veldrane $port_map"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$port_prefix" \
   -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map"
-cmake --build build-windows -j "$port_jobs" --target veldrane
+cmake --build build-windows -j "$port_jobs" --target veldrane veldrane_libretro
 echo "$root/build-windows/veldrane.exe"
+echo "$root/build-windows/veldrane_libretro.dll"

@@ -7,6 +7,8 @@
 #   veldrane_VERSION_arm64.deb and            the same two for Linux on 64-bit
 #   veldrane-VERSION-linux-aarch64.tar.gz     ARM (scripts/build-arm64.sh)
 #   veldrane-VERSION-windows-i686.zip         veldrane.exe, README.txt, COPYING.txt
+#   veldrane_libretro-VERSION-linux-ARCH.zip  the libretro core and its .info,
+#   veldrane_libretro-VERSION-windows-i686.zip  for RetroArch and its kin
 #   veldrane-VERSION-web/ and its .zip        the page, for any static web server
 #   veldrane-VERSION.html                     the page in one file, when the
 #                                             browser build makes one
@@ -121,6 +123,23 @@ sed "s/@VERSION@/$version/g" "$source/packaging/README-windows.txt" >"$work/wind
 crlf "$work/windows/README.txt" "$windows/README.txt"
 crlf /usr/share/common-licenses/GPL-2 "$windows/COPYING.txt"
 make_zip "$windows" "$dist/$(basename "$windows").zip"
+
+echo "release.sh: the libretro core" >&2
+# libretro_zip FILE SYSTEM: the core FILE and its .info in
+# veldrane_libretro-VERSION-SYSTEM.zip. The Linux core is stripped here; the
+# DLL was at its link, and strip would stamp it with the time.
+libretro_zip() {
+  core=$work/libretro/veldrane_libretro-$version-$2
+  mkdir -p "$core"
+  case $1 in
+    *.so) strip --strip-unneeded -o "$core/$(basename "$1")" "$1" ;;
+    *) cp "$1" "$core/" ;;
+  esac
+  cp "$source/src/libretro/veldrane_libretro.info" "$core/"
+  make_zip "$core" "$dist/$(basename "$core").zip"
+}
+libretro_zip "$work/linux/veldrane_libretro.so" "linux-$(uname -m)"
+libretro_zip "$source/build-windows/veldrane_libretro.dll" windows-i686
 
 echo "release.sh: the browser" >&2
 step web "$source/scripts/build-web.sh"

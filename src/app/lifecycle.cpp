@@ -343,5 +343,7 @@ int veldrane_intro_tune(const Veldrane& v) {
     return v.run.phase == Phase::intro ? static_cast<int>(v.current_tune) : 0;
 }
 
+int veldrane_active_skin(const Veldrane& v) { return v.input.active_skin; }
+
 Veldrane* veldrane_create() { return new Veldrane; }
 void veldrane_destroy(Veldrane* v) { delete v; }

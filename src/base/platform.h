@@ -1,16 +1,17 @@
 #pragma once
 // The platform seam: everything the program asks of the machine while it
 // runs, apart from the input, which each host hands to every step as a value
-// (program.h). Four hosts implement it: src/display (SDL2, the real
-// program), src/web (the page), src/null (no window, no sound, no input: the
+// (program.h). Five hosts implement it: src/display (SDL2, the real
+// program), src/web (the page), src/libretro (a libretro core: the
+// frontend's runs and devices), src/null (no window, no sound, no input: the
 // screenshots, the benchmarks and the template of a new host) and
 // tests/support (scripted: a clock that advances by script, keys and mouse
-// per frame). The SDL, web and null hosts see this floor, src/base, and
-// their own folders (the web host also src/display's input rules), never a
-// floor above; the scripted host sees all of src/, as the tests do. Each
-// host also owns the loop
-// that steps the program (program.h): it records input between steps,
-// presents the frames the steps leave and waits the pauses they ask for. All
+// per frame). The SDL, web, libretro and null hosts see this floor,
+// src/base, and their own folders (the web and libretro hosts also
+// src/display's input rules), never a floor above; the scripted host sees
+// all of src/, as the tests do. Each host also owns the loop that steps the
+// program (program.h): it records input between steps, presents the frames
+// the steps leave and waits the pauses they ask for. All
 // calls come from the program's one thread unless a comment says otherwise.
 #include <cstdint>
 

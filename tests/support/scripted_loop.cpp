@@ -8,7 +8,28 @@
 
 namespace scripted {
 
+namespace {
+
+// One run of the libretro core's loop: the steps until one leaves a frame,
+// a pause or the end, unless a pause is still being waited out; then the
+// clock moves on and the run's sound plays.
+StepResult run_once(Veldrane& v) {
+    StepResult r;
+    if (!run_waiting()) {
+        do {
+            r = veldrane_step(v, frame_input());
+            if (r.frame) present_frame(r.frame, r.kept_rows);
+        } while (!r.frame && !r.ended && r.pause_ms == 0);
+        if (!r.ended) run_pause(r.pause_ms);
+    }
+    end_run();
+    return r;
+}
+
+}  // namespace
+
 StepResult step(Veldrane& v) {
+    if (running_in_runs()) return run_once(v);
     const StepResult r = veldrane_step(v, frame_input());
     if (r.frame) present_frame(r.frame, r.kept_rows);
     if (!r.ended) pause_ms(r.pause_ms);

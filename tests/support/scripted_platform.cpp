@@ -10,6 +10,7 @@
 #include "base/platform.h"
 #include "base/program.h"
 #include "display/audio_ring.h"
+#include "libretro/run_clock.h"
 #include "support/trace_hash.h"
 
 namespace {
@@ -38,6 +39,10 @@ struct Machine {
     bool display_fails = false;
     bool audio_available = true;
     int device_frames = AUDIO_DEVICE_FRAMES + AUDIO_RING_FRAMES;  // as the SDL host holds them
+    bool runs = false;                                            // the libretro core's loop (set_run_clock)
+    RunClock run_clock;
+    int64_t run_usec = 0;
+    int output_delay = 0;
     bool terminated = false;
     bool work_on_thread = false;
     bool open = false;
@@ -92,6 +97,7 @@ void top_up(Stream& s, long long frames) {
 // Plays what the clock has reached on every unpaused stream, refilling the
 // device buffer behind it.
 void play_streams() {
+    if (machine.runs) return;  // the runs play their own frames
     for (Stream& s : machine.streams) {
         const double elapsed = machine.clock - s.last_played_at;
         s.last_played_at = machine.clock;
@@ -110,6 +116,7 @@ void play_streams() {
 }
 
 void advance(double seconds) {
+    if (machine.runs) return;  // the clock moves from run to run only
     machine.clock += seconds;
     play_streams();
 }
@@ -143,6 +150,33 @@ void advance_clock(double seconds) { advance(seconds); }
 void set_display_fails(bool fails) { machine.display_fails = fails; }
 void set_audio_available(bool available) { machine.audio_available = available; }
 void set_audio_device_frames(int frames) { machine.device_frames = frames; }
+void set_output_delay_frames(int frames) { machine.output_delay = frames; }
+
+void set_run_clock(const RunClock& rule, int64_t run_usec) {
+    machine.runs = true;
+    machine.run_clock = rule;
+    machine.run_usec = run_usec;
+    machine.clock = run_clock_seconds(rule);
+}
+
+bool running_in_runs() { return machine.runs; }
+bool run_waiting() { return run_clock_waiting(machine.run_clock); }
+void run_pause(int ms) { run_clock_pause(machine.run_clock, ms); }
+
+void end_run() {
+    run_clock_advance(machine.run_clock, machine.run_usec);
+    machine.clock = run_clock_seconds(machine.run_clock);
+    const int frames = run_clock_take_frames(machine.run_clock);
+    for (Stream& s : machine.streams) {
+        if (!s.record.open || s.record.paused) continue;
+        top_up(s, frames + machine.device_frames);
+        const std::size_t cap = static_cast<std::size_t>(60 * s.record.rate * s.record.channels);
+        for (long long i = 0; i < static_cast<long long>(frames) * s.record.channels; ++i) {
+            if (s.record.played.size() < cap) s.record.played.push_back(s.held.front());
+            s.held.pop_front();
+        }
+    }
+}
 void request_termination() { machine.terminated = true; }
 void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
 int presented_frames() { return machine.presents; }
@@ -277,7 +311,9 @@ void audio_pause(int id, int paused) {
 
 int audio_pending_frames(int id) {
     const Stream* s = stream_of(id);
-    return s && s->record.open ? static_cast<int>(s->held.size()) / s->record.channels : 0;
+    if (s == nullptr || !s->record.open) return 0;
+    const long long held = static_cast<long long>(s->held.size()) / s->record.channels + machine.output_delay;
+    return static_cast<int>(std::min(held, s->record.produced_frames_total));
 }
 
 void audio_close(int id) {

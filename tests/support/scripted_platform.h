@@ -13,6 +13,7 @@
 
 #include "base/program.h"
 
+struct RunClock;
 struct StepResult;
 struct Transition;
 struct Veldrane;
@@ -46,6 +47,16 @@ void set_audio_available(bool available);
 // 2048 + 8192: the SDL host's device buffer and its render-ahead ring).
 void set_audio_device_frames(int frames);
 void request_termination();
+// The libretro core's loop instead of the SDL host's: from now on a step is
+// one run of `rule` (src/libretro/run_clock.h), `run_usec` of frame time each
+// on the frame-time rule. The clock moves only from run to run, a pause
+// lasts whole runs (a run without a frame), and each run plays what the
+// rule's running total of frames gives it. With set_audio_device_frames(0)
+// and set_output_delay_frames, the sound is held as the core's frontend holds it.
+void set_run_clock(const RunClock& rule, int64_t run_usec);
+// Frames a stream reports unheard beyond what it holds (an output's own
+// delay), at most what it produced.
+void set_output_delay_frames(int frames);
 // Start-up work runs at once unless this asks for a thread of its own, as
 // the SDL host gives it.
 void set_work_on_thread(bool on_thread);
@@ -68,6 +79,12 @@ void run_transition(Veldrane& v, Transition& t);
 void present_frame(const uint32_t* pixels, const uint8_t* kept_rows = nullptr);
 // A pause of the host's loop: the clock and the sound go on.
 void pause_ms(int ms);
+// The run loop's parts (set_run_clock): whether the run waits out a pause,
+// a pause from now, and the end of the run (the clock on, its sound played).
+bool running_in_runs();
+bool run_waiting();
+void run_pause(int ms);
+void end_run();
 // What the host hands to the next step: the mouse, button, wheel and keys
 // as the events so far left them, and the key presses since the last step.
 FrameInput frame_input();
