@@ -632,7 +632,7 @@ def run(page_dir, skin_png, shots):
     print(f"whole check: {time.monotonic() - started:.1f} s")
 
 
-PAGE_FILES = ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
+PAGE_FILES = ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png", "page-text.json",
               "icon-512.png", "veldrane.webmanifest", "sw.js")
 
 
