@@ -270,8 +270,9 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) touch_move(*e);
     else touch_up(*e, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) web_gesture();  // a lifted finger may start the sound
-    const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-    return ends && before != TouchMode::none && before != TouchMode::ignored ? EM_TRUE : EM_FALSE;
+    const TouchMode mode =
+        type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? before : display.touch.mode;
+    return mode != TouchMode::none && mode != TouchMode::ignored ? EM_TRUE : EM_FALSE;
 }
 
 // Keys and the button let go while the page had no focus send no event.
@@ -285,6 +286,13 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
 // listen on the stage, not the window: browsers make a window's touch and
 // wheel listeners passive, and those could not keep the browser's own
 // scrolling off.
+// On a touch screen that was on from the page's load, headless Chromium sent
+// the stage's touch listeners, all of them blocking (they may cancel), no
+// touchmove: a tap still worked, through the mouse events the browser makes
+// of it, but a swipe moved nothing. With a passive touch listener beside
+// them on the stage, every touch comes; so the stage gets one.
+EM_JS(void, web_touch_listened, (), { Module.veldraneTouchBeside(); });
+
 void listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
@@ -298,6 +306,7 @@ void listen() {
     emscripten_set_touchmove_callback("#stage", nullptr, EM_TRUE, on_touch);
     emscripten_set_touchend_callback("#stage", nullptr, EM_TRUE, on_touch);
     emscripten_set_touchcancel_callback("#stage", nullptr, EM_TRUE, on_touch);
+    web_touch_listened();
 }
 
 void move_mouse(const InputEvent& e) {

@@ -265,6 +265,12 @@ Module.onExit = (status) => {
 
 Module.onAbort = () => Module.onExit(-1);
 
+// Passive touch listeners on the stage beside the host's (see web_host.cpp).
+Module.veldraneTouchBeside = () => {
+  for (const type of ["touchstart", "touchmove"])
+    document.getElementById("stage").addEventListener(type, () => {}, {passive: true});
+};
+
 // The canvas, for the host's calls (web_host.cpp).
 Module.veldraneCanvasRect = (rect) => {
   const r = Module.canvas.getBoundingClientRect();
