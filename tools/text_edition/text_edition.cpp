@@ -202,7 +202,7 @@ std::string description(const Edition& e) {
 
 std::string edition_html(Edition& e, const std::string& css) {
     std::string h =
-        "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
         html_escaped(e.name) + " as text</title>\n<meta name=\"description\" content=\"" +
         html_escaped(description(e)) +
