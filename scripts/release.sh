@@ -6,6 +6,8 @@
 #                                             other Linux systems
 #   veldrane-VERSION-windows-i686.zip         veldrane.exe, README.txt, COPYING.txt
 #   veldrane-VERSION-web/ and its .zip        the page, for any static web server
+#                                             (https or localhost for its sound),
+#                                             and the issue as text in text/
 #   veldrane-VERSION.html                     the page in one file, when the
 #                                             browser build makes one
 #   SHA256SUMS                                of every file above
@@ -115,6 +117,8 @@ for f in "$source/build-web"/*; do
   esac
 done
 [ -d "$source/build-web/icons" ] && cp -r "$source/build-web/icons" "$web/"
+# The issue as text beside the page: text/index.html and text/issue.txt.
+[ -d "$source/build-web/text" ] && cp -r "$source/build-web/text" "$web/"
 if [ -f "$web/veldrane.html" ]; then
   cp "$web/veldrane.html" "$dist/veldrane-$version.html"
 fi
