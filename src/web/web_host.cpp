@@ -259,9 +259,10 @@ void touch_up(const EmscriptenTouchEvent& e, bool cancelled) {
 
 // A touch on the page's own buttons is theirs. Any other is the program's.
 // The stage's touch-action leaves the browser only pinch-zoom (two fingers,
-// which the program ignores), so nothing is cancelled but the end of the
-// program's touch, which keeps the browser's emulated mouse click away (the
-// browser may send the rest uncancelable, and logs an error for each try).
+// which the program ignores), so nothing is cancelled but the end of a tap,
+// which keeps the browser's own click away; a finger that travelled makes
+// none. (The browser may send the rest uncancelable, and logs an error for
+// each try.)
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && display.touch.mode == TouchMode::none && e->numTouches == 1 &&
         web_not_for_program(e->touches[0].clientX, e->touches[0].clientY))
@@ -271,8 +272,7 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) touch_move(*e);
     else touch_up(*e, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) web_gesture();  // a lifted finger may start the sound
-    const bool programs = before != TouchMode::none && before != TouchMode::ignored;
-    return type == EMSCRIPTEN_EVENT_TOUCHEND && programs ? EM_TRUE : EM_FALSE;
+    return type == EMSCRIPTEN_EVENT_TOUCHEND && before == TouchMode::undecided ? EM_TRUE : EM_FALSE;
 }
 
 // Keys and the button let go while the page had no focus send no event.
