@@ -203,7 +203,9 @@ std::string description(const Edition& e) {
 std::string edition_html(Edition& e, const std::string& css) {
     std::string h =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // No icon of its own, so the browser asks the server for none.
+        "<link rel=\"icon\" href=\"data:,\">\n<title>" +
         html_escaped(e.name) + " as text</title>\n<meta name=\"description\" content=\"" +
         html_escaped(description(e)) +
         "\">\n<style>\n"
