@@ -562,6 +562,8 @@ def run(page_dir, skin_png, shots, tools):
                     browser.eval(f"__differsFrom('{skin}', 220, 582, 320, 18)") == 0)
         wait_for("the reader's skin", skin_shown, 15)
         time.sleep(1.0)
+        if browser.eval("location.hash"):
+            raise Failure(f"the reader, opened without an address, wrote {browser.eval('location.hash')!r}")
         reader_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 1: {reader_sound}")
         fps, cpu, busy = measure_frames(browser, 5)

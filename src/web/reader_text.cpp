@@ -66,6 +66,7 @@ bool reader_idle(const Veldrane& v) { return v.run.phase == Phase::reader && v.r
 void take_address(Veldrane& v) {
     if (view.started || v.run.phase == Phase::start_up) return;
     view.started = 1;
+    view.host_change = 1;  // the first page is the address's, not a step to write
     const int slot = web_address_slot();
     if (!readable(v, slot) || slot == START_SLOT) return;
     select_for(v, slot);
