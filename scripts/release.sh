@@ -10,6 +10,8 @@
 #   veldrane_libretro-VERSION-linux-ARCH.zip  the libretro core and its .info,
 #   veldrane_libretro-VERSION-windows-i686.zip  for RetroArch and its kin
 #   veldrane-VERSION-web/ and its .zip        the page, for any static web server
+#                                             (https or localhost for its sound),
+#                                             and the issue as text in text/
 #   veldrane-VERSION.html                     the page in one file, when the
 #                                             browser build makes one
 #   SHA256SUMS                                of every file above
@@ -154,6 +156,8 @@ for f in "$source/build-web"/*; do
   esac
 done
 [ -d "$source/build-web/icons" ] && cp -r "$source/build-web/icons" "$web/"
+# The issue as text beside the page: text/index.html and text/issue.txt.
+[ -d "$source/build-web/text" ] && cp -r "$source/build-web/text" "$web/"
 if [ -f "$web/veldrane.html" ]; then
   cp "$web/veldrane.html" "$dist/veldrane-$version.html"
 fi

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Completes the page that the web build made in PAGE_DIR (index.html,
-index.js, index.wasm, and the SID worker sid-worker.js and sid-worker.wasm):
-its icons, its web app manifest, its service worker and the one-file page.
+"""Completes the page that the web build made in PAGE_DIR (index.js,
+index.wasm, the SID worker sid-worker.js and sid-worker.wasm, and the text
+data page-text.json): the page itself, its icons, its web app manifest, its
+service worker and the one-file page.
 
-    web-package.py PAGE_DIR ICON_DIR
+    web-package.py PAGE_DIR ICON_DIR [TEMPLATE]
 
+  index.html                  written from TEMPLATE (src/web/index.html) with
+                              the issue's name, the page's description and
+                              the text data from page-text.json; without
+                              TEMPLATE the index.html there stays as it is
   icon-192.png, icon-512.png  the program's icon, as make_icon drew it into
                               ICON_DIR (the same files the desktop installs)
   veldrane.webmanifest        installable, full screen, landscape
@@ -23,10 +28,9 @@ import os
 import sys
 
 
+# The name and description come from page-text.json.
 MANIFEST = {
-    "name": "VELDRANE issue 41",
     "short_name": "VELDRANE",
-    "description": "The games-release charts and articles of VELDRANE, issue 41",
     "start_url": "./index.html",
     "scope": "./",
     "display": "fullscreen",
@@ -89,9 +93,15 @@ def base64_of(page_dir, name):
     return base64.b64encode(read(page_dir, name, "rb")).decode()
 
 
+# Base64 to bytes with a plain loop: Uint8Array.from with a mapping function
+# takes twenty times as long over the WebAssembly's megabytes.
+BYTES_OF = ("function veldraneBytes(text) { const s = atob(text), bytes = new Uint8Array(s.length);"
+            " for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i); return bytes; }")
+
+
 def wasm_binary(page_dir, name):
     """JavaScript that sets Module.wasmBinary to the bytes of NAME."""
-    return f'Module.wasmBinary = Uint8Array.from(atob("{base64_of(page_dir, name)}"), (c) => c.charCodeAt(0));'
+    return f'{BYTES_OF}\nModule.wasmBinary = veldraneBytes("{base64_of(page_dir, name)}");'
 
 
 def in_script(text):
@@ -119,8 +129,22 @@ def one_file_page(page_dir):
     return html
 
 
+def page_from_template(template, text):
+    """The page: the template's names filled in from the text data, which it carries inline."""
+    with open(template) as f:
+        html = f.read()
+    attribute = {"&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;"}
+    escaped = lambda value: "".join(attribute.get(c, c) for c in value)  # noqa: E731
+    for key, value in (("@ISSUE@", escaped(text["issue"])), ("@DESCRIPTION@", escaped(text["description"])),
+                       ("@PAGE_TEXT@", in_script(json.dumps(text, ensure_ascii=False)))):
+        if key not in html:
+            sys.exit(f"web-package: {template} has no {key}")
+        html = html.replace(key, value)
+    return html
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     page_dir, icon_dir = sys.argv[1], sys.argv[2]
 
@@ -128,10 +152,16 @@ def main():
         with open(os.path.join(page_dir, name), "wb") as f:
             f.write(data.encode() if isinstance(data, str) else data)
 
+    with open(os.path.join(page_dir, "page-text.json")) as f:
+        text = json.load(f)
+    if len(sys.argv) == 4:
+        write("index.html", page_from_template(sys.argv[3], text))
+
     for size in (192, 512):
         with open(os.path.join(icon_dir, f"{size}x{size}", "apps", "veldrane.png"), "rb") as f:
             write(f"icon-{size}.png", f.read())
-    write("veldrane.webmanifest", json.dumps(MANIFEST, indent=2) + "\n")
+    manifest = {"name": text["issue"], **MANIFEST, "description": text["description"]}
+    write("veldrane.webmanifest", json.dumps(manifest, indent=2) + "\n")
     files = {}
     for name in ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
                  "icon-512.png", "veldrane.webmanifest"):

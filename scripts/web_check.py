@@ -12,9 +12,13 @@ side, Escape in full screen (the reader stays), Escape ending the run; then,
 in fresh browsers, the page reloaded offline and the one-file page opened
 from file:// (and in Firefox ESR, a screenshot).
 
-    web_check.py PAGE_DIR SKIN_PNG SHOT_DIR
+    web_check.py PAGE_DIR SKIN_PNG SHOT_DIR TOOLS_DIR
 
-SHOT_DIR receives screenshots of the page at each step. Prints what it
+SHOT_DIR receives screenshots of the page at each step. TOOLS_DIR holds
+axe-core (scripts/web-tools.sh). Any error in a page's console fails the
+check. The issue as text is checked in a browser of its own: a page opened
+by its address, find, a selection, the accessibility tree, Back, the text
+view on a phone, and axe-core on the page and on the text edition. Prints what it
 measured: the sizes of index.js and index.wasm, the time to the first frame,
 frames per second and CPU in intro and reader, and the sound levels.
 Exits 1 with a message at the first check that fails."""
@@ -143,6 +147,7 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.session = None
+        self.events = []  # what the browser told unasked: console and log entries, exceptions
 
     def send(self, method, params=None, session=True):
         self.next_id += 1
@@ -152,6 +157,8 @@ class Browser:
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
         while True:
             reply = self.receive()
+            if reply.get("method") in ("Runtime.exceptionThrown", "Runtime.consoleAPICalled", "Log.entryAdded"):
+                self.events.append(reply)
             if reply.get("id") == self.next_id:
                 if "error" in reply:
                     raise Failure(f"{method}: {reply['error']}")
@@ -174,6 +181,8 @@ class Browser:
                                  session=False)["sessionId"]
         self.send("Page.enable")
         self.send("Performance.enable")
+        self.send("Runtime.enable")
+        self.send("Log.enable")
         self.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         self.send("Page.navigate", {"url": url})
 
@@ -249,6 +258,25 @@ class Browser:
             except OSError:
                 pass
         return total / os.sysconf("SC_CLK_TCK")
+
+    def console_errors(self):
+        """Every error the page's console or the browser's log has shown so far."""
+        errors = []
+        for e in self.events:
+            p = e["params"]
+            if e["method"] == "Runtime.exceptionThrown":
+                details = p["exceptionDetails"]
+                errors.append(details.get("exception", {}).get("description") or details["text"])
+            elif e["method"] == "Runtime.consoleAPICalled" and p["type"] == "error":
+                errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in p["args"]))
+            elif e["method"] == "Log.entryAdded" and p["entry"]["level"] == "error":
+                errors.append(p["entry"]["text"])
+        return errors
+
+    def check_console(self, where):
+        errors = self.console_errors()
+        if errors:
+            raise Failure(f"{len(errors)} console error(s) in {where}, the first: {errors[0]}")
 
     def close(self):
         self.process.kill()
@@ -326,7 +354,8 @@ FIRST_FRAME_MS = 250  # the first frame after the page began to load, at most
 
 
 def sizes(page_dir):
-    for name in ("index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "veldrane.html"):
+    for name in ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "veldrane.html",
+                 "text/index.html", "text/issue.txt"):
         with open(os.path.join(page_dir, name), "rb") as f:
             data = f.read()
         print(f"{name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped")
@@ -453,7 +482,7 @@ def first_frame(browser):
     return round(browser.eval("__frames.first")), loaded
 
 
-def check_first_frame(browser, port):
+def check_first_frame(browser, url, what="the page"):
     """The first frame of this first visit and of two more in fresh browsers:
     the quickest within FIRST_FRAME_MS (the machine's other work shows in the
     others: the quickest is the page's own time)."""
@@ -461,18 +490,18 @@ def check_first_frame(browser, port):
     for _ in range(2):
         other = Browser()
         try:
-            other.open_page(f"http://127.0.0.1:{port}/index.html")
+            other.open_page(url)
             times.append(first_frame(other))
         finally:
             other.close()
     quickest = min(t for t, _ in times)
-    print(f"first frame: {', '.join(f'{t} ms (index.js, index.wasm loaded at {l})' for t, l in times)}"
+    print(f"first frame of {what}: {', '.join(f'{t} ms (index.js, index.wasm loaded at {l})' for t, l in times)}"
           f" after navigation; quickest {quickest} ms")
     if quickest > FIRST_FRAME_MS:
-        raise Failure(f"the first frame came {quickest} ms after navigation at the quickest of three")
+        raise Failure(f"the first frame of {what} came {quickest} ms after navigation at the quickest of three")
 
 
-def run(page_dir, skin_png, shots):
+def run(page_dir, skin_png, shots, tools):
     with open(skin_png, "rb") as f:
         skin = base64.b64encode(f.read()).decode()
     os.makedirs(shots, exist_ok=True)
@@ -484,7 +513,7 @@ def run(page_dir, skin_png, shots):
         started = time.monotonic()
         browser.open_page(f"http://127.0.0.1:{port}/index.html")
         wait_for("the first frame", lambda: browser.eval("typeof __frames !== 'undefined' && __frames.first"), 30)
-        check_first_frame(browser, port)
+        check_first_frame(browser, f"http://127.0.0.1:{port}/index.html")
         check_icon_and_manifest(browser)
 
         # The intro: after the flashes the gradient along the top edge.
@@ -533,6 +562,8 @@ def run(page_dir, skin_png, shots):
                     browser.eval(f"__differsFrom('{skin}', 220, 582, 320, 18)") == 0)
         wait_for("the reader's skin", skin_shown, 15)
         time.sleep(1.0)
+        if browser.eval("location.hash"):
+            raise Failure(f"the reader, opened without an address, wrote {browser.eval('location.hash')!r}")
         reader_sound = sounding(browser, 2)
         print(f"reader XM stream (stereo), MUSIC 1: {reader_sound}")
         fps, cpu, busy = measure_frames(browser, 5)
@@ -623,8 +654,13 @@ def run(page_dir, skin_png, shots):
         browser.key("Escape", "Escape", 27)
         wait_for("the end of the run", lambda: browser.eval("!document.getElementById('ended').hidden"), 5)
         browser.screenshot(os.path.join(shots, "ended.png"))
+        browser.check_console("the run")
     finally:
         browser.close()
+    try:
+        check_touch_from_load(port, skin)
+        check_text(page_dir, port, skin, shots, tools)
+    finally:
         server.shutdown()
 
     check_offline(page_dir, shots)
@@ -632,7 +668,193 @@ def run(page_dir, skin_png, shots):
     print(f"whole check: {time.monotonic() - started:.1f} s")
 
 
-PAGE_FILES = ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
+def check_axe(browser, axe_source, where):
+    """axe-core over the page as it stands: no violation."""
+    browser.eval(axe_source)
+    found = browser.eval("axe.run(document).then((r) => r.violations.map((v) => [v.id, v.nodes.length]))")
+    if found:
+        raise Failure(f"axe-core finds violations on {where}: {found}")
+    print(f"axe-core: no violation on {where}")
+
+
+def check_find(browser, lines):
+    """A word of the page in sight is found where the picture shows it; a word
+    below the view is not. The page opened at its top, with no offset."""
+    def only_in(rows, pattern=r"\b[A-Z]{5,}\b"):
+        import re
+        for row in rows:
+            for m in re.finditer(pattern, lines[row]):
+                if all(m.group() not in lines[r] for r in range(len(lines)) if r not in rows):
+                    return m.group(), row, m.start()
+        raise Failure(f"no word only in rows {rows[0]}..{rows[-1]} of the page")
+    word, row, column = only_in(range(3, 30))
+    found = browser.eval(f"""(() => {{ getSelection().removeAllRanges();
+      if (!window.find({json.dumps(word)}, true)) return null;
+      const r = getSelection().getRangeAt(0).getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+      return [(r.left - c.left) * 800 / c.width, (r.top + r.height / 2 - c.top) * 600 / c.height]; }})()""")
+    want = (23 + 9 * (column + 1), 175 + 12 * row + 6)  # its first cell's left edge, its row's middle
+    if not found or abs(found[0] - want[0]) > 2 or abs(found[1] - want[1]) > 2:
+        raise Failure(f"find: {word!r} found at {found}, drawn at picture {want}")
+    below, _, _ = only_in(range(34, len(lines)), r"\b[A-Z]{4,}\b")
+    if browser.eval(f"getSelection().removeAllRanges(), window.find({json.dumps(below)}, true)"):
+        raise Failure(f"find: {below!r}, below the view, was found")
+    browser.eval("getSelection().removeAllRanges()")
+    print(f"text layer: find highlights {word!r} at picture {found[0]:.0f}, {found[1]:.0f} where it is drawn;"
+          f" {below!r}, below the view, is not found")
+
+
+def check_selection(browser, lines):
+    """A drag across the text selects what it crossed, line ends included."""
+    start, end = browser.picture_to_page(33, 175 + 12 * 7 + 6), browser.picture_to_page(32 + 9 * 20 + 1, 175 + 12 * 9 + 6)
+    browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": start[0], "y": start[1]})
+    browser.send("Input.dispatchMouseEvent", {"type": "mousePressed", "x": start[0], "y": start[1], "button": "left",
+                                              "buttons": 1, "clickCount": 1})
+    for i in range(1, 6):
+        x, y = start[0] + (end[0] - start[0]) * i / 5, start[1] + (end[1] - start[1]) * i / 5
+        browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y, "button": "left", "buttons": 1})
+    browser.send("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": end[0], "y": end[1], "button": "left",
+                                              "buttons": 0, "clickCount": 1})
+    got = browser.eval("getSelection().toString()")
+    want = [lines[7] + "\n" + lines[8] + "\n" + lines[9][:n] for n in (20, 21)]
+    if got not in want:
+        raise Failure(f"the selection holds {got!r}, not {want[0]!r}")
+    browser.eval("getSelection().removeAllRanges()")
+    print(f"text layer: a drag over rows 7 to 9 selects {len(got)} characters, line ends included")
+
+
+def check_accessible_text(browser, data, title, lines):
+    """The canvas's name, the page's title as a heading and its whole text,
+    each once in the accessibility tree."""
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    named = [(n.get("role", {}).get("value"), n.get("name", {}).get("value", "")) for n in nodes if not n.get("ignored")]
+    want_name = f"{data['issue']}, {title}"
+    last = next(line for line in reversed(lines) if line.strip())
+    if not any(name == want_name for _, name in named):
+        raise Failure(f"no node named {want_name!r} in the accessibility tree")
+    if ("heading", title) not in named:
+        raise Failure(f"no heading {title!r} in the accessibility tree")
+    holding = [role for role, name in named if role == "StaticText" and last.strip() in name]
+    if len(holding) != 1:
+        raise Failure(f"the page's last line is {len(holding)} times in the accessibility tree")
+    print(f"accessibility tree: {want_name!r}, the heading {title!r} and the whole page's text, once")
+
+
+def check_address(browser, skin):
+    """#page=1 opened the monthly chart; a menu entry writes its own address,
+    Back opens the chart again."""
+    if browser.eval("location.hash") != "#page=1" or not browser.eval("document.title").startswith("Monthly Chart"):
+        raise Failure(f"#page=1 opened {browser.eval('document.title')!r}")
+    rows = "__pixels(20, 252, 748, 300).join()"
+    park = browser.picture_to_page(790, 590)  # the cursor off the text
+    browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": park[0], "y": park[1]})
+    time.sleep(0.3)
+    chart = browser.eval(rows)
+    browser.click_picture(200, 78)  # the charts menu's second entry
+    wait_for("#page=2", lambda: browser.eval("location.hash") == "#page=2", 10)
+    wait_for("the second page", lambda: browser.eval(rows) != chart, 10)
+    browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": park[0], "y": park[1]})
+    browser.eval("history.back()")
+    wait_for("#page=1 again", lambda: browser.eval("location.hash") == "#page=1", 5)
+    wait_for("the chart again", lambda: browser.eval(rows) == chart, 10)
+    print(f"address: #page=1 opened {browser.eval('document.title')!r}; a menu entry wrote #page=2, Back opened"
+          " the chart again")
+
+
+def check_text_view(browser, shots):
+    """Read as text on a phone, upright and on its side: 12 CSS px or more,
+    every tap target 24 x 24 or more, the lines scrolling sideways."""
+    for name, width, height in (("portrait", 390, 844), ("landscape", 844, 390)):
+        browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                            "deviceScaleFactor": 3, "mobile": True})
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        time.sleep(0.5)
+        x, y = browser.eval("(() => { const r = document.getElementById('read').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        wait_for("the text view", lambda: browser.eval("!document.getElementById('text').hidden"), 5)
+        got = browser.eval("""(() => {
+          const lines = document.getElementById('text-lines');
+          const small = [...document.querySelectorAll('#text a, #text button')].map((e) => e.getBoundingClientRect())
+            .filter((r) => r.width < 24 || r.height < 24).length;
+          return [parseFloat(getComputedStyle(lines).fontSize), small, lines.scrollWidth > lines.clientWidth,
+                  document.querySelectorAll('#text a').length]; })()""")
+        browser.screenshot(os.path.join(shots, f"text-{name}.png"))
+        if got[0] < 12 or got[1] or got[3] < 16:
+            raise Failure(f"text view {name}: {got[0]} px, {got[1]} tap targets under 24 x 24, {got[3]} links")
+        if name == "portrait" and not got[2]:
+            raise Failure("text view upright: 80 columns fit in 390 CSS px?")
+        print(f"text view, phone {name}: {got[0]:.0f} CSS px, every tap target 24 x 24 or more, {got[3]} page links,"
+              f" {'scrolls sideways' if got[2] else 'no sideways scroll needed'}")
+        browser.eval("document.getElementById('back').click()")
+        wait_for("the picture again", lambda: browser.eval("!document.getElementById('stage').hidden"), 5)
+    browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    browser.send("Emulation.clearDeviceMetricsOverride")
+    time.sleep(0.5)
+
+
+def check_touch_from_load(port, skin):
+    """A touch screen from the page's load on (1024 x 768, scale 1): a swipe
+    up over the text scrolls it."""
+    browser = Browser(window=(1024, 768))
+    try:
+        targets = browser.send("Target.getTargets", session=False)["targetInfos"]
+        target = next(t for t in targets if t["type"] == "page")["targetId"]
+        browser.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                       session=False)["sessionId"]
+        browser.send("Emulation.setDeviceMetricsOverride", {"width": 1024, "height": 768, "deviceScaleFactor": 1,
+                                                            "mobile": False})
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        browser.session = None
+        browser.open_page(f"http://127.0.0.1:{port}/index.html")
+        wait_for("the intro", lambda: intro_showing(browser), 30)
+        browser.tap(400, 300)
+        wait_for("the reader", lambda: browser.eval(f"__differsFrom('{skin}', 200, 0, 400, 26)") == 0, 15)
+        time.sleep(1.0)
+        rows = "__pixels(20, 252, 748, 300).join()"
+        before = browser.eval(rows)
+        browser.swipe((400, 480), (400, 370))
+        wait_for("the text to move under a swipe", lambda: browser.eval(rows) != before, 3)
+        browser.check_console("the page on a touch screen")
+        print("touch screen from the page's load: a swipe scrolls the text")
+    finally:
+        browser.close()
+
+
+def check_text(page_dir, port, skin, shots, tools):
+    """The issue as text beside the picture, in a fresh browser: index.html#page=1
+    opens the monthly chart; find, a selection, the accessibility tree, the
+    address and Back, the text view on a phone, axe-core on the page and on
+    the text edition."""
+    with open(os.path.join(page_dir, "page-text.json")) as f:
+        data = json.load(f)
+    with open(os.path.join(tools, "node_modules", "axe-core", "axe.min.js")) as f:
+        axe_source = f.read()
+    browser = Browser()
+    try:
+        browser.open_page(f"http://127.0.0.1:{port}/index.html#page=1")
+        wait_for("the intro", lambda: intro_showing(browser), 30)
+        browser.click_picture(400, 300)  # the left button: on to the reader
+        wait_for("the reader", lambda: browser.eval(f"__differsFrom('{skin}', 200, 0, 400, 26)") == 0, 15)
+        time.sleep(1.0)
+        title = data["titles"]["1"]
+        lines = browser.eval("document.getElementById('page-lines').textContent").split("\n")
+        check_find(browser, lines)
+        check_selection(browser, lines)
+        check_accessible_text(browser, data, title, lines)
+        check_axe(browser, axe_source, "the page")
+        check_address(browser, skin)
+        check_text_view(browser, shots)
+        browser.check_console("the page")
+        browser.send("Page.navigate", {"url": f"http://127.0.0.1:{port}/text/index.html"})
+        wait_for("the text edition", lambda: browser.eval("document.readyState") == "complete"
+                 and browser.eval("!!document.getElementById('page-1')"), 10)
+        check_axe(browser, axe_source, "the text edition")
+    finally:
+        browser.close()
+
+
+PAGE_FILES = ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png", "page-text.json",
               "icon-512.png", "veldrane.webmanifest", "sw.js")
 
 
@@ -681,6 +903,7 @@ def check_offline(page_dir, shots):
             raise Failure("offline, the page is not the new build's")
         wait_for_sid_worker(browser)
         browser.screenshot(os.path.join(shots, "offline.png"))
+        browser.check_console("the page offline")
         print("offline: a new build's files replaced the kept ones; offline, the reloaded page runs its intro"
               " and its SID worker")
     finally:
@@ -695,6 +918,7 @@ def check_one_file(page_dir, shots):
     browser = Browser()
     try:
         browser.open_page(url)
+        check_first_frame(browser, url, "the one-file page")
         wait_for("the one-file page's intro", lambda: browser.eval("typeof __frames !== 'undefined'")
                  and intro_showing(browser), 30)
         wait_for_sid_worker(browser)
@@ -703,6 +927,7 @@ def check_one_file(page_dir, shots):
         time.sleep(0.5)
         sound = sounding(browser, 1)
         browser.screenshot(os.path.join(shots, "one-file.png"))
+        browser.check_console("the one-file page")
         print(f"one-file page from file://: the intro runs in Chromium, its SID tune plays ({sound})")
     finally:
         browser.close()
@@ -745,7 +970,7 @@ rm -rf "$profile"
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     try:
         run(*sys.argv[1:])

@@ -95,7 +95,11 @@ EM_JS(void, web_presented, (), {
     if (Module.veldranePresented) Module.veldranePresented();
 });
 
-EM_JS(void, web_hide_pointer, (), { Module.canvas.style.cursor = "none"; });
+EM_JS(void, web_hide_pointer, (), { Module.canvas.parentElement.style.cursor = "none"; });
+
+// 1 when an event at (x, y) is the page's, not the program's (see web_host.js).
+EM_JS(int, web_not_for_program, (double x, double y), { return Module.veldraneNotForProgram(x, y); });
+EM_JS(int, web_reading, (), { return Module.veldraneText.reading ? 1 : 0; });
 
 EM_JS(void, web_show_message, (const char* caption, const char* text),
       { Module.veldraneMessage(UTF8ToString(caption) + ": " + UTF8ToString(text)); });
@@ -125,6 +129,7 @@ int virtual_key_of(const char* code) {
 EM_JS(int, web_full_screen, (), { return document.fullscreenElement ? 1 : 0; });
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+    if (web_reading()) return EM_FALSE;  // the text's own keys: scrolling, links
     const int key = virtual_key_of(e->code);
     if (key == VK_ESCAPE && type == EMSCRIPTEN_EVENT_KEYDOWN && web_full_screen()) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) web_gesture();
@@ -144,6 +149,7 @@ void picture_position(const EmscriptenMouseEvent& e, int& x, int& y) {
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && web_not_for_program(e->clientX, e->clientY)) return EM_FALSE;
     InputEvent event{EventKind::move, 0, 0, 0};
     picture_position(*e, event.x, event.y);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -162,6 +168,7 @@ constexpr double NOTCH_PIXELS = 50.0;
 constexpr double NOTCH_LINES = 3.0;
 
 EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
+    if (web_reading()) return EM_FALSE;
     const double per_notch = e->deltaMode == DOM_DELTA_PIXEL  ? NOTCH_PIXELS
                              : e->deltaMode == DOM_DELTA_LINE ? NOTCH_LINES
                                                               : 1.0;
@@ -249,14 +256,22 @@ void touch_up(const EmscriptenTouchEvent& e, bool cancelled) {
     if ((p && p->isChanged && t.mode != TouchMode::ignored) || down == 0) t.mode = TouchMode::none;
 }
 
-// The browser's own scrolling, zooming and mouse emulation stay off over the
-// picture: the handlers take every touch.
+// A touch on the page's own buttons is theirs. Any other is the program's.
+// The stage's touch-action leaves the browser only pinch-zoom (two fingers,
+// which the program ignores), so nothing is cancelled but the end of a tap,
+// which keeps the browser's own click away; a finger that travelled makes
+// none. (The browser may send the rest uncancelable, and logs an error for
+// each try.)
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && display.touch.mode == TouchMode::none && e->numTouches == 1 &&
+        web_not_for_program(e->touches[0].clientX, e->touches[0].clientY))
+        return EM_FALSE;
+    const TouchMode before = display.touch.mode;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) touch_down(*e);
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) touch_move(*e);
     else touch_up(*e, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) web_gesture();  // a lifted finger may start the sound
-    return EM_TRUE;
+    return type == EMSCRIPTEN_EVENT_TOUCHEND && before == TouchMode::undecided ? EM_TRUE : EM_FALSE;
 }
 
 // Keys and the button let go while the page had no focus send no event.
@@ -266,9 +281,17 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 // The whole page is the program's window, as the desktop's is: a click beside
-// the picture counts, at the nearest picture pixel. Touch listens on the
-// stage, not the window: browsers make a window's touch listeners passive,
-// and those could not keep the browser's own gestures off.
+// the picture counts, at the nearest picture pixel. Touch and the wheel
+// listen on the stage, not the window: browsers make a window's touch and
+// wheel listeners passive, and those could not keep the browser's own
+// scrolling off.
+// On a touch screen that was on from the page's load, headless Chromium sent
+// the stage's touch listeners, all of them blocking (they may cancel), no
+// touchmove: a tap still worked, through the mouse events the browser makes
+// of it, but a swipe moved nothing. With a passive touch listener beside
+// them on the stage, every touch comes; so the stage gets one.
+EM_JS(void, web_touch_listened, (), { Module.veldraneTouchBeside(); });
+
 void listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
@@ -276,12 +299,13 @@ void listen() {
     emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_wheel_callback(window, nullptr, EM_TRUE, on_wheel);
+    emscripten_set_wheel_callback("#stage", nullptr, EM_TRUE, on_wheel);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on_blur);
     emscripten_set_touchstart_callback("#stage", nullptr, EM_TRUE, on_touch);
     emscripten_set_touchmove_callback("#stage", nullptr, EM_TRUE, on_touch);
     emscripten_set_touchend_callback("#stage", nullptr, EM_TRUE, on_touch);
     emscripten_set_touchcancel_callback("#stage", nullptr, EM_TRUE, on_touch);
+    web_touch_listened();
 }
 
 void move_mouse(const InputEvent& e) {

@@ -6,10 +6,14 @@ Module.canvas = document.getElementById("canvas");
 
 // Scaled up, the picture keeps sharp pixels; scaled down, dropping whole rows
 // would cut lines out of the text, so the browser smooths it instead.
-new ResizeObserver(([entry]) => {
-  const scaled_up = entry.contentRect.width * devicePixelRatio >= Module.canvas.width;
+// A pinch-zoom scales the picture up too, without a resize.
+function veldraneSharpness() {
+  const zoom = window.visualViewport ? visualViewport.scale : 1;
+  const scaled_up = Module.canvas.getBoundingClientRect().width * devicePixelRatio * zoom >= Module.canvas.width;
   Module.canvas.style.imageRendering = scaled_up ? "pixelated" : "auto";
-}).observe(Module.canvas);
+}
+new ResizeObserver(veldraneSharpness).observe(Module.canvas);
+if (window.visualViewport) visualViewport.addEventListener("resize", veldraneSharpness);
 
 // The audio streams: one worklet node each, playing what the program's pump
 // pushed and reporting how many frames it has played.
@@ -212,14 +216,26 @@ Module.veldraneSid = (() => {
 
 // Without keyboard lock the browser keeps Escape in full screen and leaves
 // full screen with it; the host then keeps that Escape from the program.
+// A key pressed on the page's own buttons starts the sound but leaves the
+// page as it is. Sound needs a secure page: https, or this machine.
 Module.veldraneGesture = () => {
   const stage = document.getElementById("stage");
-  if (!document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  const on_control = document.activeElement && document.activeElement.closest("button, a");
+  if (!on_control && !document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   const hint = document.getElementById("hint");
   Module.veldraneAudio.start(() => { hint.hidden = true; }, () => {
-    hint.textContent = "this browser plays no sound here";
+    hint.textContent = isSecureContext ? "this browser plays no sound here"
+                                       : "no sound here: the browser plays it only from https or from localhost";
     hint.hidden = false;
   });
+};
+
+// Events the program does not take: on the page's buttons and links, and
+// all of them while the page is read as text.
+Module.veldraneNotForProgram = (x, y) => {
+  if (Module.veldraneText.reading) return 1;
+  const under = document.elementFromPoint(x, y);
+  return under && under.closest("button, a") ? 1 : 0;
 };
 
 // A touch screen has no F keys and its tap is the left button, which ends the intro.
@@ -241,12 +257,19 @@ Module.veldraneMessage = (text) => {
 Module.onExit = (status) => {
   Module.veldraneAudio.stop();
   Module.veldraneSid.end();
+  Module.veldraneText.end();
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   document.getElementById("stage").hidden = true;
   document.getElementById(status === 0 ? "ended" : "failed").hidden = false;
 };
 
 Module.onAbort = () => Module.onExit(-1);
+
+// Passive touch listeners on the stage beside the host's (see web_host.cpp).
+Module.veldraneTouchBeside = () => {
+  for (const type of ["touchstart", "touchmove"])
+    document.getElementById("stage").addEventListener(type, () => {}, {passive: true});
+};
 
 // The canvas, for the host's calls (web_host.cpp).
 Module.veldraneCanvasRect = (rect) => {

@@ -12,6 +12,7 @@
 #include "base/platform.h"
 #include "base/program.h"
 #include "web/web_audio.h"
+#include "web/reader_text.h"
 #include "web/web_host.h"
 
 namespace {
@@ -40,6 +41,7 @@ bool step() {
     const StepResult r = veldrane_step(*page.program, web_frame_input());
     if (r.frame) display_present(r.frame, r.kept_rows);
     web_audio_pump();
+    if (!r.ended) web_text_after_step(*page.program);
     if (r.ended) {
         veldrane_destroy(page.program);
         page.program = nullptr;
