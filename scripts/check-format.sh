@@ -4,7 +4,8 @@
 # line that stays too long, a comment, is left to its writer).
 set -eu
 cd "$(dirname "$0")/.."
-files=$(git ls-files '*.cpp' '*.h')
+# Tracked files and new ones not yet added (an ignored build tree is not).
+files=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = --fix ]; then
   exec clang-format -i $files
 fi
