@@ -5,9 +5,12 @@ It reads only the raw world files (assets/world/*.txt), the pages' final
 text as the program carries it (the generated issue_pages.cpp) and, when
 given, the music as it is committed (assets/music: the XM modules, the PSID
 files, the tune sources and credits.txt). It shares no code with the page
-tool or the music tools: it scores the log by the rules page's words, counts
-the charts itself, reads the modules' patterns and the tunes' notes, and
-holds every figure, table row and fact sentence of the pages against them.
+tool or the music tools: it reads the rules off the rules page (its tables,
+its steps, its rounding, its order of ties), scores the log by them and
+counts the charts itself, reads the modules' patterns and the tunes' notes,
+and holds every chart and table row, every worked example and every figure,
+rank, move, date and count of the prose against that recount, wherever the
+figure stands in its sentence.
 
     factcheck.py WORLD_DIR ISSUE_PAGES_CPP [MUSIC_DIR]      exit 0 when every check holds
     factcheck.py WORLD_DIR ISSUE_PAGES_CPP [MUSIC_DIR] -v   also lists what was checked
@@ -99,6 +102,9 @@ def dupes(log):
     return found
 
 
+ORDER = {"ties": "fewer", "names": "alphabetical"}
+
+
 def chart(log, start, end, history=None):
     """Ranked rows {name, points, releases, nukes, firsts, rank} of a period."""
     tally = {}
@@ -113,7 +119,12 @@ def chart(log, start, end, history=None):
             t["releases"] += 1
             t["nukes"] += r["nuked"]
             t["firsts"] += r["first"]
-    ranked = sorted(tally.items(), key=lambda kv: (-kv[1]["points"], kv[1]["releases"], kv[0]))
+    # The order of ties is the rules page's (read_rules sets ORDER from it).
+    sign = 1 if ORDER["ties"] == "fewer" else -1
+    ranked = sorted(tally.items(), key=lambda kv: (-kv[1]["points"], sign * kv[1]["releases"], kv[0]))
+    if ORDER["names"] == "reverse":
+        ranked = sorted(ranked, key=lambda kv: (-kv[1]["points"], sign * kv[1]["releases"]))  # stable: names reversed below
+        ranked = [kv for _, kv in sorted(enumerate(ranked), key=lambda x: (-x[1][1]["points"], sign * x[1][1]["releases"], -x[0]))]
     out = []
     for i, (g, t) in enumerate(ranked, 1):
         out.append(dict(t, name=g, rank=i))
@@ -274,267 +285,726 @@ def says(c, pages, slot, what, words, ok, detail=""):
     c.that("slot %d: %s" % (slot, what), words in text and ok, detail if words in text else "missing %r" % words)
 
 
-def check_words(c, pages, log, groups, issue, month, prev_month, year, alltime, prev_alltime, types, values):
-    ms, me = day(issue["month_start"]), day(issue["month_end"])
-    ys, number = day(issue["year_start"]), int(issue["number"])
-    by = lambda ranked: {r["name"]: r for r in ranked}
-    M, Y, A, PA = by(month), by(year), by(alltime), by(prev_alltime)
-    of = lambda g, a, b: [r for r in log if r["group"] == g and a <= r["date"] <= b]
+# ---------------------------------------------------------------- the prose, fact by fact
+#
+# The prose is not matched sentence by sentence. Every figure, rank, move, date
+# and count in words that a page's text holds is taken apart from its sentence
+# and must be a fact of the recount: a fact of a group named beside it (in its
+# clause, else its sentence, else the last group the paragraph named), a fact
+# of two groups named in the sentence (a gap, a share), or a fact of the whole
+# issue. A unit beside the figure ("points", "places", "nukes") narrows the
+# facts it may be; a direction ("up", "down") fixes a move's sign; "first
+# release on" and "since" fix which of a group's days a date is. A rewording
+# that keeps the facts passes; a figure, a name or a day changed fails.
 
-    # Group of the Month.
-    ranks = {}
-    for back in (3, 2, 1):
-        a, b = chart_month(ms, back)
-        ranks[number - back] = by(chart(log, a, b))["DRAENDON"]
-    says(c, pages, 3, "DRAENDON 4th, 4th and 3rd in issues 38-40",
-         "fourth in the monthly charts of issues 38 and 39 and third in issue 40",
-         [ranks[n]["rank"] for n in (38, 39, 40)] == [4, 4, 3], str({n: r["rank"] for n, r in ranks.items()}))
-    h = groups["DRAENDON"]
-    says(c, pages, 3, "DRAENDON's points and releases of 2008 and 2009",
-         "they scored %d points from %d releases" % (h["points"], h["releases"]), h["founded"] == 2008)
-    most_before = max(r["releases"] for r in ranks.values())
-    says(c, pages, 3, "more than twice the releases of any month before", "more than twice the releases",
-         M["DRAENDON"]["releases"] > 2 * most_before, "%d against %d" % (M["DRAENDON"]["releases"], most_before))
-    shares = [r["firsts"] / r["releases"] for r in list(ranks.values()) + [M["DRAENDON"]]]
-    says(c, pages, 3, "firsts close to two in three every month (%s)" % ", ".join("%.0f%%" % (100 * x) for x in shares),
-         "close to two in three, as in every month this year", all(abs(x - 2 / 3) < 0.08 for x in shares))
-    kal = [r for r in of("DRAENDON", ms, me) if r["title"] == "Kaldrith Tactics" and r["type"] == "RIP"]
-    says(c, pages, 3, "a second RIP of Kaldrith Tactics two days after the first, nuked",
-         "a second RIP of Kaldrith Tactics two days after their first: a dupe",
-         len(kal) == 2 and not kal[0]["nuked"] and kal[1]["nuked"] and (kal[1]["date"] - kal[0]["date"]).days == 2)
-    says(c, pages, 3, "DRAENDON up from third", "up from third", by(prev_month)["DRAENDON"]["rank"] == 3)
-    says(c, pages, 3, "DRAENDON first of the month", "first of the month by a distance", month[0]["name"] == "DRAENDON")
+WORDS = {w: n for n, w in enumerate(
+    "zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+    "seventeen eighteen nineteen twenty".split())}
+WORDS.update({"thirty": 30, "forty": 40, "fifty": 50, "sixty": 60})
+ORDINAL_WORDS = {w: n for n, w in enumerate(
+    "zeroth first second third fourth fifth sixth seventh eighth ninth tenth eleventh twelfth".split())}
+MONTHS = {m: i for i, m in enumerate("January February March April May June July August September October "
+                                      "November December".split(), 1)}
+TYPES = ("ISO", "RIP", "UPDATE", "TRAINER", "DOX", "FIX")
 
-    # Group of the Year: VRALLEON.
-    v = of("VRALLEON", ys, me)
-    days = len({r["date"] for r in v})
-    says(c, pages, 7, "VRALLEON released on %d days" % days,
-         "put out %d releases on %d of the %d days of the year" % (len(v), days, (me - ys).days + 1), True)
-    year_firsts = sum(r["first"] for r in log if ys <= r["date"] <= me)
-    firsts = sum(r["first"] for r in v)
-    says(c, pages, 7, "the most firsts of any group", "%d of them were the first of their title in their type, the most of any group" % firsts,
-         max(year, key=lambda r: r["firsts"])["name"] == "VRALLEON")
-    says(c, pages, 7, "one in seven of the year's firsts", "one in seven of the year's %d" % year_firsts,
-         round(year_firsts / firsts) == 7, "%d of %d" % (firsts, year_firsts))
-    first_iso = [r for r in v if r["first"] and r["type"] == "ISO"]
-    four = [r for r in first_iso if r["discs"] == 4]
-    says(c, pages, 7, "44 first ISOs, twelve of four discs at 21, their best",
-         "%d first ISOs, twelve of them on four discs at 21 points each, the most a release of theirs scored" % len(first_iso),
-         len(four) == 12 and all(r["points"] == 21 for r in four) and max(r["points"] for r in v) == 21)
-    leaders, d = [], ys
-    while d <= me:
-        leaders.append((d, chart(log, ys, d)[0]["name"]))
-        d += datetime.timedelta(1)
-    changes = [(d, n) for (d, n), (_, before) in zip(leaders[1:], leaders) if n != before]
-    first_top = next(d for d, n in leaders if n == "VRALLEON")
-    with_thorvax = [d for d, n in changes if d <= datetime.date(ys.year, 3, 3)]
-    since = [(d, n) for d, n in leaders if d > datetime.date(ys.year, 3, 3) and n != "VRALLEON"]
-    says(c, pages, 7, "the lead: from 7 January, eleven changes with THORVAX to 3 March, one day KRAERNYX since",
-         "took the top on 7 January, traded it with THORVAX eleven times until 3 March and have lost it since for one day, to KRAERNYX",
-         first_top == datetime.date(ys.year, 1, 7) and len(with_thorvax) == 11 and
-         {n for d, n in changes if d <= datetime.date(ys.year, 3, 3)} <= {"VRALLEON", "THORVAX"} and
-         leaders[[d for d, _ in leaders].index(datetime.date(ys.year, 3, 3))][1] == "VRALLEON" and
-         [n for _, n in since] == ["KRAERNYX"], "changes %s" % changes)
-    says(c, pages, 7, "days on top", "KRAERNYX: %d days on top" % sum(n == "VRALLEON" for _, n in leaders), True)
-    says(c, pages, 7, "eleven nukes", '"Eleven nukes is eleven too many,"', Y["VRALLEON"]["nukes"] == 11)
-
-    # Yearly overview: the three quiet groups.
-    a40, b40 = chart_month(ms, 1)
-    y39, y40 = by(chart(log, ys, chart_month(ms, 2)[1])), by(chart(log, ys, b40))
-    fell_now = all(Y[g]["rank"] > y40[g]["rank"] for g in ("VRINDYN", "SKEILLON", "PHOLTOR"))
-    fell_40 = [g for g in ("VRINDYN", "SKEILLON", "PHOLTOR") if y40[g]["rank"] > y39[g]["rank"]]
-    says(c, pages, 6, "VRINDYN, SKEILLON and PHOLTOR falling, the first two since issue 40",
-         "all three are falling, the first two since issue 40", fell_now and fell_40 == ["VRINDYN", "SKEILLON"], str(fell_40))
-
-    # All-time overview.
-    movers = [g for g in A if g in PA and PA[g]["rank"] - A[g]["rank"] >= 3]
-    text = page_text(pages, 9)
-    section = text[text.index("MOVERS"):text.index("Six of the top ten")]
-    c.that("slot 9: the movers name every group up three places or more (%s)" % ", ".join(movers),
-           all(g in section for g in movers), "missing %s" % [g for g in movers if g not in section])
-    below = [g for g in A if A[g]["rank"] > 150]
-    moved = [g for g in below if g in PA and PA[g]["rank"] != A[g]["rank"]]
-    says(c, pages, 9, "two in three below the 150 rows moved (%d of %d)" % (len(moved), len(below)),
-         "two in three of the groups below our 150 rows moved this month", abs(len(moved) / len(below) - 2 / 3) < 0.05)
-    idle_rows = re.findall(r"(\d+)\. (\S+) \d+ \d{4} no release", text)
-    c.that("slot 9: every 'no release' of the top ten has no release this year (%d rows)" % len(idle_rows),
-           len(idle_rows) == 6 and all(g not in Y for _, g in idle_rows))
-
-    # Rules: the propers over a group's own good copy, and the log's first day.
-    own = []
-    for r in log:
-        if r["proper"]:
-            earlier = [x for x in log if (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"])
-                       and (x["date"], x["line"]) < (r["date"], r["line"]) and not x["nuked"]]
-            if earlier:
-                own.append(r)
-    says(c, pages, 12, "three propers over the group's own good copy, all nuked",
-         "The log holds three such propers this year", len(own) == 3 and all(r["nuked"] for r in own))
-    says(c, pages, 12, "the log starts on the first of January",
-         "which starts on the first of January", min(r["date"] for r in log) >= ys and ys.day == ys.month == 1)
-
-    # Credits: the corrections. Issue 40's charts as printed scored these dupes as
-    # good; counted again from the corrected log, its monthly chart is the same
-    # and the other two are not.
-    fixed = [r for r in log if r["nuked"] and any(
-        (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
-        (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
-    in_40 = sorted((r["group"], r["type"], r["date"].strftime("%d-%m")) for r in fixed if r["date"] <= b40)
-    in_41 = sorted((r["group"], r["type"], r["title"], r["date"].strftime("%d-%m")) for r in fixed if r["date"] >= ms)
-    says(c, pages, 13, "four dupes before issue 40's close: %s" % in_40,
-         "Issue 40 scored four dupes as good releases: VAESTYX's second RIP of Sollock Assault (22 January) and propers by KRAERNYX, YOURNOVA and DRAENDON over their own good copies",
-         len(in_40) == 4 and ("VAESTYX", "RIP", "22-01") in in_40 and
-         {g for g, _, _ in in_40} == {"VAESTYX", "KRAERNYX", "YOURNOVA", "DRAENDON"})
-    says(c, pages, 13, "DRAENDON's second RIP of Kaldrith Tactics on 9 April", "DRAENDON's second RIP of Kaldrith Tactics (9 April)",
-         in_41 == [("DRAENDON", "RIP", "Kaldrith Tactics", "09-04")], str(in_41))
-    printed = [dict(r, nuked=False) if r in fixed else dict(r) for r in log]
-    score(printed, types, values)
-    same = lambda a, b: [(r["name"], r["points"]) for r in a] == [(r["name"], r["points"]) for r in b]
-    ranks_of = lambda ranked: [r["name"] for r in ranked]
-    says(c, pages, 13, "issue 40's monthly chart as printed, its yearly and all-time ranks not",
-         "its monthly chart comes out as printed, the others not",
-         same(chart(printed, a40, b40), prev_month) and
-         ranks_of(chart(printed, ys, b40)) != ranks_of(chart(log, ys, b40)) and
-         ranks_of(chart(printed, ys, b40, groups)) != ranks_of(prev_alltime))
+# The unit a figure carries, and the facts it may then be.
+UNITS = [
+    (r"points?", {"points", "gap", "history.points", "penalty", "bonus", "base"}),
+    (r"releases?|of those releases|of them", {"releases", "history.releases", "firsts", "nukes", "release_days"}),
+    (r"nukes?|(?:releases )?were nuked|nuked", {"nukes"}),
+    (r"places?", {"places"}),
+    (r"days?", {"days_led", "release_days", "days", "days_gap"}),
+    (r"per cent", {"share"}),
+    (r"times", {"lead_changes", "nukes"}),
+    (r"groups?", {"groups", "groups_cited"}),
+    (r"titles?", {"titles"}),
+    (r"firsts", {"firsts"}),
+    (r"dupes?|such propers", {"dupes", "own_propers"}),
+    (r"months?", {"months"}),
+    (r"issues?", {"issues"}),
+    (r"(?:\w+ )?tunes", {"tunes"}),
+]
+UP = r"\b(?:up|climbed|climb|jumped|rose|gained|passed)\b"
+DOWN = r"\b(?:down|fell|fall|slipped|dropped|lost|sank)\b"
 
 
-    # Monthly overview.
-    P = by(prev_month)
-    mv = lambda g: P[g]["rank"] - M[g]["rank"] if g in P else None
-    printed_rows = month[:28]
-    newcomers = [r["name"] for r in printed_rows if r["name"] not in P]
-    jump = max((r for r in printed_rows if r["name"] in P), key=lambda r: mv(r["name"]))
-    fall = min((r for r in printed_rows if r["name"] in P), key=lambda r: mv(r["name"]))
-    says(c, pages, 2, "DRAENDON third in issue 40, the month's figures",
-         "Third in issue 40, they came back with %d releases and %d points, %d of those releases the first of their title"
-         % (M["DRAENDON"]["releases"], M["DRAENDON"]["points"], M["DRAENDON"]["firsts"]), P["DRAENDON"]["rank"] == 3)
-    says(c, pages, 2, "VRALLEON held second, KRAERNYX last month's leader third",
-         "VRALLEON held second with %d, and last month's leader KRAERNYX slipped to third with %d"
-         % (month[1]["points"], month[2]["points"]),
-         month[1]["name"] == "VRALLEON" and P["VRALLEON"]["rank"] == 2 and prev_month[0]["name"] == "KRAERNYX"
-         and month[2]["name"] == "KRAERNYX")
-    says(c, pages, 2, "ZHERKOTH up to fourth", "ZHERKOTH climbed %d places to fourth" % mv("ZHERKOTH"), M["ZHERKOTH"]["rank"] == 4)
-    says(c, pages, 2, "TRYZEON jumped furthest", "TRYZEON jumped furthest, %d places to %s, from a first release on %s"
-         % (mv("TRYZEON"), {6: "sixth"}.get(M["TRYZEON"]["rank"], "?"),
-            min(r["date"] for r in log if r["group"] == "TRYZEON").strftime("%d-%m-%Y")),
-         jump["name"] == "TRYZEON" and groups["TRYZEON"]["releases"] == 0)
-    says(c, pages, 2, "QERKEON the only newcomer of the printed rows", "QERKEON are new in the chart at %s" % ordinal(M["QERKEON"]["rank"]),
-         newcomers == ["QERKEON"], str(newcomers))
-    says(c, pages, 2, "TRIAVON the hardest fall", "TRIAVON, down %d places to %s after %d releases"
-         % (-mv("TRIAVON"), ordinal(M["TRIAVON"]["rank"]), M["TRIAVON"]["releases"]), fall["name"] == "TRIAVON")
-    most_nukes = max(r["nukes"] for r in month)
-    says(c, pages, 2, "DRAENDON the most nukes of the month", "DRAENDON had the most nukes, %d" % most_nukes,
-         [r["name"] for r in month if r["nukes"] == most_nukes] == ["DRAENDON"])
-    says(c, pages, 2, "PHENDRIS's nukes", "PHENDRIS lost %d of %d and ended the month on %d points"
-         % (M["PHENDRIS"]["nukes"], M["PHENDRIS"]["releases"], M["PHENDRIS"]["points"]), True)
-    month_log = [r for r in log if ms <= r["date"] <= me]
-    says(c, pages, 2, "the month's totals", "All told %d groups put out %d releases of %d titles worth %d points, and %d releases were nuked"
-         % (len(month), len(month_log), len({r["title"] for r in month_log}), sum(r["points"] for r in month_log),
-            sum(r["nuked"] for r in month_log)), True)
-    counts = {}
-    for r in sorted(month_log, key=lambda r: (r["date"], r["line"])):
-        t = counts.setdefault(r["title"], {"n": 0, "groups": set(), "first": (r["date"], r["line"])})
-        t["n"] += 1
-        t["groups"].add(r["group"])
-    # Most releases first; a tie goes to the title that came out first.
-    top = sorted(counts.items(), key=lambda kv: (-kv[1]["n"], kv[1]["first"]))[:5]
-    table = []
-    for text, _ in pages[2]:
-        m = re.match(r"\s+\d\.\s+(.+?)\s+(\d+) releases\s+(\d+) groups", text)
-        if m:
-            table.append(m.groups())
-    mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
-    c.that("slot 2: the titles everybody wanted, releases and groups of the top five", table == mine,
-           "page %s, world %s" % (table, mine))
-    start = datetime.date(2006, 12, 27)
-    months = (ms.year - start.year) * 12 + ms.month + 1 - start.month
-    says(c, pages, 11, "months since issue 1 (%d)" % months, "Forty months ago we said", months == 40)
+def number_word(w):
+    w = w.lower()
+    if w in WORDS:
+        return WORDS[w]
+    if "-" in w:
+        a, b = w.split("-", 1)
+        if a in WORDS and b in WORDS and WORDS[a] >= 20 and WORDS[b] < 10:
+            return WORDS[a] + WORDS[b]
+    return None
 
 
-    # Rules: the worked examples are the first release of the month of their kind.
-    month_log = sorted((r for r in log if ms <= r["date"] <= me), key=lambda r: (r["date"], r["line"]))
-    kinds = {
-        "a first release that is not an ISO": lambda r: r["first"] and r["type"] != "ISO",
-        "a first ISO of more than one disc": lambda r: r["first"] and r["type"] == "ISO" and r["discs"] > 1,
-        "a nuked release": lambda r: r["nuked"],
-        "a proper": lambda r: r["proper"] and not r["nuked"],
-        "an internal release": lambda r: r["internal"] and not r["nuked"],
-        # Of a type that can be first: a FIX is never first, so it shows nothing.
-        "a release that was not first": lambda r: not (r["first"] or r["nuked"] or r["proper"] or r["internal"])
-        and "never_first" not in types[r["type"]]["flags"],
-    }
-    lines = [t for t, _ in pages[12]]
-    for kind, fits in kinds.items():
-        r = next(x for x in month_log if fits(x))
-        at = next(i for i, t in enumerate(lines) if t.strip() == "Example: " + kind)
-        head = "%s  %s  \"%s\"  %s" % (r["date"].strftime("%d-%m-%Y"), r["group"], r["title"],
-                                     r["type"] + (" x%d" % r["discs"] if r["discs"] > 1 else ""))
-        total_line = next(t for t in lines[at:] if "points of the release" in t)
-        c.that("slot 12: example of %s is the month's first such release, and scores as the log does" % kind,
-               lines[at + 1].strip() == head and int(total_line.split()[-1]) == r["points"],
-               "%r / %r, world %r %d" % (lines[at + 1].strip(), total_line.strip(), head, r["points"]))
-    # The worked month of ZHERKOTH.
-    z = [r for r in month_log if r["group"] == "ZHERKOTH"]
-    tally = [t.split() for t in lines if re.match(r"\s+\d\d-\d\d-\d{4}  \S", t) and t.rstrip()[-1].isdigit()
-             and len(t.split()) >= 4 and t.split()[-2].lstrip("-").isdigit()]
-    run, mine = 0, []
-    for r in z:
-        run += r["points"]
-        mine.append((r["date"].strftime("%d-%m-%Y"), str(r["points"]), str(run)))
-    c.that("slot 12: the worked month of ZHERKOTH, every release, its points and the running sum",
-           [(t[0], t[-2], t[-1]) for t in tally] == mine, "%d rows against %d" % (len(tally), len(mine)))
+def ordinal_word(w):
+    w = w.lower()
+    m = re.fullmatch(r"(\d+)(st|nd|rd|th)", w)
+    if m:
+        return int(m.group(1)) if ordinal(int(m.group(1))) == w else -1
+    if w in ORDINAL_WORDS:
+        return ORDINAL_WORDS[w]
+    if "-" in w:
+        a, b = w.split("-", 1)
+        if a in WORDS and b in ORDINAL_WORDS:
+            return WORDS[a] + ORDINAL_WORDS[b]
+    return None
 
-    # The tables by type: slot 12 for the month, slot 4 for the year.
-    for slot, a, b in ((12, ms, me), (4, ys, me)):
-        got = {}
-        for t, _ in pages[slot]:
-            m = re.match(r"\s+(ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+(\d+)\s+(\d+)\s+(-?\d+)", t)
-            if m:
-                got[m.group(1)] = tuple(int(x) for x in m.groups()[1:])
-        period = [r for r in log if a <= r["date"] <= b]
-        want = {t: (sum(r["type"] == t for r in period), sum(r["type"] == t and r["nuked"] for r in period),
-                    sum(r["points"] for r in period if r["type"] == t)) for t in types}
-        want["ALL"] = (len(period), sum(r["nuked"] for r in period), sum(r["points"] for r in period))
-        c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
 
-    # The titles of the year (slot 6), as the month's of slot 2.
-    counts = {}
+class World:
+    """The recount the prose is held against: per group, a set of (kind, value)."""
+
+    def __init__(self, issue, groups, log, types, values, charts):
+        self.groups = set(groups)
+        self.per_group = {g: set() for g in groups}
+        self.pair = {}
+        self.issue = set()
+        self.charts = charts
+        add = lambda g, kind, v: self.per_group[g].add((kind, v))
+        for period, ranked in charts.items():
+            for r in ranked:
+                g = r["name"]
+                add(g, "rank", r["rank"])
+                add(g, "rank@" + period.replace("prev_", "").split("_")[0], r["rank"])
+                for f in ("points", "releases", "nukes", "firsts"):
+                    add(g, f, r[f])
+        for period in ("month", "year", "alltime"):
+            before = {r["name"]: r["rank"] for r in charts["prev_" + period]}
+            for r in charts[period]:
+                d = before[r["name"]] - r["rank"] if r["name"] in before else None
+                if d is not None:
+                    add(r["name"], "move", d)
+                    add(r["name"], "places", abs(d))
+        this_year = int(issue["year"])
+        for g, h in groups.items():
+            add(g, "founded", h["founded"])
+            add(g, "age", this_year - h["founded"])
+            add(g, "history.points", h["points"])
+            add(g, "history.releases", h["releases"])
+        by_group = {}
+        for r in log:
+            by_group.setdefault(r["group"], []).append(r)
+        for g, rs in by_group.items():
+            days = sorted({r["date"] for r in rs})
+            add(g, "release_days", len(days))
+            add(g, "first_day", days[0])
+            add(g, "last_day", days[-1])
+            for d in days:
+                add(g, "day", d)
+            ms, me = day(issue["month_start"]), day(issue["month_end"])
+            mdays = [d for d in days if ms <= d <= me]
+            if mdays:
+                add(g, "first_day", mdays[0])
+                add(g, "last_day", mdays[-1])
+        # The yearly lead, day by day.
+        ys, me = day(issue["year_start"]), day(issue["month_end"])
+        lead, d, self.leaders = {}, ys, []
+        while d <= me:
+            top = chart(log, ys, d)[0]["name"]
+            self.leaders.append((d, top))
+            lead[top] = lead.get(top, 0) + 1
+            d += datetime.timedelta(1)
+        for g, n in lead.items():
+            add(g, "days_led", n)
+        changes = [(d, n, before) for (d, n), (_, before) in zip(self.leaders[1:], self.leaders) if n != before]
+        self.lead_changes = changes
+        for d, n, before in changes:
+            add(n, "took_lead", d)
+            add(before, "lost_lead", d)
+        for d, n, before in changes:
+            for g in (n, before):
+                add(g, "lead_changes", sum(1 for _, a, b in changes if g in (a, b)))
+        # Pairs: gaps and shares in every chart both stand in.
+        for period in ("month", "year", "alltime"):
+            pts = {r["name"]: r["points"] for r in charts[period]}
+            for a in pts:
+                for b in pts:
+                    if a != b:
+                        self.pair.setdefault((a, b), set()).update(
+                            {("gap", abs(pts[a] - pts[b])),
+                             ("share", round(100 * pts[a] / pts[b]) if pts[b] else None)})
+
+
+# Lines other checks read whole: the titles tables, the worked month, the steps
+# of a worked example and its release.
+TABLE_ROWS = re.compile(r"\s+\d\.\s+.+\s+\d+ releases\s+\d+ groups|\s+(?:ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+\d+|\s+\d\d-\d\d-\d{4}  |\s+.* \.{3,}\s+[+-]?\d+$|"
+                        r"\s+\d+ releases of \S+ this month")
+
+
+def prose_units(lines, codes=None):
+    """The page's prose, cut into units: a paragraph of prose lines, or one
+    table row (a line with a gap of three spaces inside it) on its own, marked
+    by a leading tab. Headings and band lines are no prose."""
+    units, para = [], []
+    for i, text in enumerate(lines):
+        body = text.strip()
+        if codes and codes[i] == "4":
+            body = ""
+        if not body or re.search(r"[║│┌└├─═█░▒▓]", body) or TABLE_ROWS.match(text):
+            if para:
+                units.append(" ".join(para))
+                para = []
+            continue
+        if re.search(r"\S   +\S", body):
+            if para:
+                units.append(" ".join(para))
+                para = []
+            units.append("\t" + body)
+        else:
+            para.append(body)
+    if para:
+        units.append(" ".join(para))
+    return units
+
+
+def sentences(unit):
+    if unit.startswith("\t"):
+        return [unit]
+    return [s for s in re.split(r"(?<=[.!?])\s+(?=\S)", unit) if s]
+
+
+def clauses(sentence):
+    """A sentence's clauses; a table row's cells, each label joined to the
+    figure after it ("releases  64" reads "64 releases")."""
+    if sentence.startswith("\t"):
+        cells, out = re.split(r"\s{2,}", sentence.strip()), []
+        for i, cell in enumerate(cells):
+            if re.fullmatch(r"[a-z][a-z -]*", cell) and i + 1 < len(cells) and re.match(r"[+-]?\d", cells[i + 1]):
+                cells[i + 1] = cells[i + 1] + " " + cell
+            else:
+                out.append(cell)
+        return [c for cell in out for c in clauses(cell)]
+    return [c for c in re.split(r",\s+|\s+and\s+(?!\d)|\s+but\s+|;\s*|:\s+|\s*\(|\)\s*", sentence) if c]
+
+
+TOKEN = re.compile(
+    r"(?P<date>\b\d\d-\d\d-\d{4}\b|\b\d{1,2} (?:%s)(?: \d{4})?\b)|(?P<ord>\b\d+(?:st|nd|rd|th)\b|\b(?:[a-z]+-)?(?:second|third|fourth|fifth|"
+    r"sixth|seventh|eighth|ninth|tenth|eleventh|twelfth)\b)|(?P<num>[+-]?\b\d+\b)|(?P<word>\b(?:[a-z]+-)?(?:two|three|four|five|six|"
+    r"seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|"
+    r"thirty|forty|fifty)\b)" % "|".join(MONTHS), re.I)
+
+
+def to_date(text, year):
+    if "-" in text:
+        return day(text)
+    d, m, *y = text.split()
+    return datetime.date(int(y[0]) if y else year, MONTHS[m], int(d))
+
+
+def unit_after(text):
+    """The facts a figure may be, from the words after it ("" when none)."""
+    for pattern, kinds in UNITS:
+        if re.match(r"\s*(?:more\s+|extra\s+|good\s+|such\s+)?(?:%s)\b" % pattern, text, re.I):
+            return kinds
+    return None
+
+
+def check_prose(c, pages, slots, world, globals_, exempt, whole):
+    """Every figure of the prose is a fact of the recount."""
+    year = int(max(d for d in globals_.get("date", {datetime.date(2010, 1, 1)})).year)
+    bad = []
+    checked = 0
+    names = lambda text: [g for g in re.findall(r"\b[A-Z]{3,}\b", text) if g in world.groups] + [
+        world.contacts[w] for w in re.findall(r"\b[A-Z][a-z]+\b", text) if w in world.contacts]
+    for slot in slots:
+        before = set()
+        for unit in prose_units([t for t, _ in pages[slot]], [k for _, k in pages[slot]]):
+            # A paragraph that names nobody speaks of the group the one before named.
+            carry = set() if names(unit) and not re.match(r"They |Their ", unit) else set(before)
+            before = set(names(unit)) or before
+            for sentence in sentences(unit):
+                if any(re.search(p, sentence) for p in list(NO_FIGURES.get(slot, ())) + whole.get(slot, [])):
+                    continue
+                named_s = names(sentence)
+                subjects = subject_mentions(sentence, world)
+                at, unit = 0, [None]
+                for clause in clauses(sentence):
+                    at = max(at, sentence.find(clause, at))
+                    if any(re.search(key, clause) for key in exempt.get(slot, ())):
+                        continue
+                    owners = set(names(clause))
+                    if not owners and re.match(r"(?:They|they|Their|their)\b", clause) and carry:
+                        owners = set(carry)  # "they": the group the paragraph before named
+                    elif not owners:
+                        # A clause that names nobody speaks of the subject named last before it.
+                        owners = set([g for pos, g in subjects if pos < at][-1:])
+                    owners = owners or set(named_s) | carry
+                    for m in TOKEN.finditer(clause):
+                        if m.group("word") and slot in WORDS_ARE_PROSE:
+                            continue
+                        what = explain(m, clause, owners, set(named_s) | carry, world, globals_, year, sentence, slot, unit)
+                        checked += 1
+                        if what is not True:
+                            bad.append("slot %d: %r in %r: %s" % (slot, m.group(0), clause.strip(), what))
+                carry |= set(named_s)
+    c.that("prose: every figure, rank, move, date and count in words is a fact of the recount (%d of them)"
+           % checked, not bad, "; ".join(bad))
+    return bad
+
+
+def subject_mentions(sentence, world):
+    """The groups a sentence names as its subjects, with their places: not the
+    ones passed, raced, trailed or led ("passed FODREX and THORVAX")."""
+    out, was_object = [], False
+    for m in re.finditer(r"\b[A-Z]{3,}\b", sentence):
+        if m.group(0) not in world.groups:
+            continue
+        before = sentence[max(0, m.start() - 14):m.start()]
+        obj = bool(re.search(r"(?:passed|ahead of|behind|race|over|than|with|by|to)\s+$", before)) or \
+            bool(was_object and re.search(r"\band\s+$", before))
+        was_object = obj
+        if not obj:
+            out.append((m.start(), m.group(0)))
+    return out
+
+
+def chart_named(text):
+    """The chart a text speaks of, by its words ("monthly", "all-time"), or None."""
+    for period, words in (("alltime", r"all-time|all time|on record|whole life"), ("year", r"\byear(?:ly)?\b"),
+                          ("month", r"\bmonth(?:ly)?\b|\bissue \d+")):
+        if re.search(words, text, re.I):
+            return period
+    return None
+
+
+def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence="", slot=0, unit=None):
+    """True when the token is a fact of its owners, of two groups of its
+    sentence or of the issue; else what is wrong."""
+    before, after = clause[:m.start()], clause[m.end():]
+    facts = set()
+    for g in owners:
+        facts |= world.per_group[g]
+    pair_facts = set()
+    for a in sentence_groups:
+        for b in sentence_groups:
+            pair_facts |= world.pair.get((a, b), set())
+    if m.group("date"):
+        d = to_date(m.group("date"), year)
+        if re.search(r"first release|from nothing", before[-40:]):
+            ok = ("first_day", d) in facts
+        elif re.search(r"\bsince\b", before[-25:]):
+            ok = ("last_day", d) in facts
+        elif re.search(r"took the top|top on|took the lead", before):
+            ok = ("took_lead", d) in facts
+        elif re.search(r"until", before[-10:]):
+            ok = ("lost_lead", d) in facts or ("took_lead", d) in facts
+        else:
+            ok = ("day", d) in facts or d in globals_["date"]
+        return True if ok else "no such day of %s" % (sorted(owners) or "the issue")
+    if m.group("ord"):
+        n = ordinal_word(m.group("ord"))
+        if n == -1:
+            return "a misspelt ordinal"
+        if re.match(r"\s+(?:%s|title|release|disc|copy|issue|good|time)\b" % "|".join(TYPES), after, re.I) or \
+                re.search(r"\bthe\s*$", before) and re.match(r"\s+of (?:one|the next)", after) or \
+                re.search(r"(?:every|a|one|their|after the|as the|our) $", before):
+            return True  # "a second RIP", "the first bonus": not a rank
+        period = chart_named(clause) or SLOT_CHART[slot]
+        if re.search(r"\bthe\s+$", before):
+            # "what the fourth has": a group of the sentence by its rank.
+            for g in sentence_groups:
+                facts |= world.per_group[g]
+        ok = ("rank@" + period, n) in facts or n in globals_["rank"]
+        return True if ok else "%s is no rank of %s" % (m.group("ord"), sorted(owners) or "the issue")
+    value = int(m.group("num")) if m.group("num") else number_word(m.group("word"))
+    if value is None or m.group("word") and re.search(r"\bthe\s+$", before) and re.match(r"\s+of them", after):
+        return True  # "the four of them": the groups just named
+    text = m.group(0)
+    if m.group("num") and re.search(r"\b(?:[Ii]ssues?|F|MUSIC|issues \d+ (?:and|to))\s*$", before):
+        return True if 1 <= value <= globals_["issue"] + 1 else "no such issue"
+    if m.group("num") and re.search(r"\b(?:F|section|top|[Ss]ections?)\s*$", before) or \
+            m.group("word") and re.search(r"\b(?:first|top|last)\s*$", before):
+        return True  # F1, section 7, the top 150, the first two: no figure of the data
+    if m.group("num") and 1990 <= value <= year:
+        ok = ("founded", value) in facts or value in globals_["year"]
+        return True if ok else "%d is no year of %s" % (value, sorted(owners) or "the issue")
+    kinds = unit_after(after)
+    if unit is not None:
+        # "VRALLEON have 11 nukes and KRAERNYX 10": a bare figure after a name
+        # takes the unit of the figure before it.
+        if kinds is None and re.search(r"\b[A-Z]{3,}\s*$", before):
+            kinds = unit[0]
+        unit[0] = kinds or unit[0]
+    signed = text[0] in "+-" and m.group("num")
+    up, down = re.search(UP, before), re.search(DOWN, before)
+    candidates = set()
+    for kind, v in facts | pair_facts:
+        if kinds is not None and kind not in kinds:
+            continue
+        if kind == "places" and signed:
+            continue
+        candidates.add((kind, v))
+    if signed:
+        if ("move", value) in facts:
+            return True
+        if kinds is None:
+            ok = value in globals_["number"] or ("points", value) in facts
+            return True if ok else "%s is no move of %s" % (text, sorted(owners))
+    if (up or down) and kinds is not None and "places" in kinds:
+        want = value if up and not down else -value
+        return True if ("move", want) in facts else "%s places %s is no move of %s" % (
+            value, "up" if want > 0 else "down", sorted(owners))
+    if any(v == value for _, v in candidates):
+        return True
+    if value in globals_["number"] and (kinds is None or kinds & globals_["kinds"].get(value, set())):
+        return True
+    return "%s is no %sfact of %s" % (text, "/".join(sorted(kinds)) + " " if kinds else "", sorted(owners) or "the issue")
+
+
+# ---------------------------------------------------------------- the rules page, step by step
+
+
+def read_rules(c, pages, types, values):
+    """The rules as the rules page states them: its tables, its steps, its
+    rounding and its order of ties. Every statement of one rule on the page
+    must agree with the others; the tables must be those of rules.txt."""
+    text = page_text(pages, 12)
+    rules = {"types": {}, "flags": {t: set(types[t]["flags"]) for t in types}}
+    for t, _ in pages[12]:
+        m = re.match(r"\s*│ (\w+)\s+│\s+(\d+) │\s+\+(\d+) │", t)
+        if m and m.group(1) in types:
+            rules["types"][m.group(1)] = {"base": int(m.group(2)), "first": int(m.group(3))}
+    c.equal("slot 12: the table of types, base points and first bonuses",
+            rules["types"], {t: {"base": v["base"], "first": v["first"]} for t, v in types.items()})
+
+    def one(what, pattern, convert=int, also=()):
+        """The value a rule statement gives; every statement of it must agree."""
+        found = [convert(x) for x in re.findall(pattern, text)]
+        for p in also:
+            found += [convert(x) for x in re.findall(p, text)]
+        c.that("slot 12: %s stated, and the same each time it is (%s)" % (what, found), found and len(set(found)) == 1,
+               "statements %s" % found)
+        return found[0] if found else None
+
+    rules["penalty"] = one("the nuke's score", r"nuked, it scores (-?\d+)",
+                           also=[r"nuked release scores (-?\d+)", r"│ Nuke\s+│\s+(-?\d+) │"])
+    rules["divisor"] = one("the internal divisor", r"divide the base by (\d+)",
+                           also=[r"divided by (\d+)", r"Internal: base /\s+│\s+(\d+) │", r"internal: base / (\d+)"])
+    rules["rounding"] = one("the internal rounding", r"round (down|up)\b", str, also=[r"rounded (down|up)\b"])
+    rules["disc"] = one("the disc bonus", r"add (\d+) for every disc after the first",
+                        also=[r"(\d+) points for every disc after the first", r"│ Extra disc\s+│\s+\+(\d+) │"])
+    rules["proper"] = one("the proper bonus", r"proper, add (\d+)", also=[r"│ Proper\s+│\s+\+(\d+) │",
+                                                                           r"earns (\d+) on top of everything"])
+    rules["ties"] = one("the order of a tie on points", r"the group with (fewer|more) releases ranks higher", str,
+                        also=[r"by their releases, the one with (fewer|more) first"])
+    rules["names"] = one("the order of a tie on points and releases", r"the names decide, in (alphabetical|reverse) order",
+                         str)
+    c.that("slot 12: the internal release never takes the first bonus",
+           "An internal release never gets the first bonus" in text or "never earns the first bonus" in text)
+    for key, world_value in (("penalty", values["nuke_penalty"]), ("divisor", values["internal_divisor"]),
+                             ("disc", values["disc_bonus"]), ("proper", values["proper_bonus"])):
+        c.equal("slot 12: the %s the page states is that of rules.txt" % key, rules[key], world_value)
+    return rules
+
+
+def internal_base(base, rules):
+    q, r = divmod(base, rules["divisor"])
+    return q + (1 if r and rules["rounding"] == "up" else 0)
+
+
+def score_by_rules(log, rules):
+    """The rules page's section 4, its steps a to f, for every release in log order."""
+    taken = set()
     for r in sorted(log, key=lambda r: (r["date"], r["line"])):
-        t = counts.setdefault(r["title"], {"n": 0, "groups": set(), "first": (r["date"], r["line"])})
-        t["n"] += 1
-        t["groups"].add(r["group"])
-    top = sorted(counts.items(), key=lambda kv: (-kv[1]["n"], kv[1]["first"]))[:5]
-    table = []
-    for text, _ in pages[6]:
-        m = re.match(r"\s+\d\.\s+(.+?)\s+(\d+) releases\s+(\d+) groups", text)
-        if m:
-            table.append(m.groups())
-    mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
-    c.that("slot 6: the titles of the year, releases and groups of the top five", table == mine,
-           "page %s, world %s" % (table, mine))
+        t = rules["types"][r["type"]]
+        r["first"] = False
+        if r["nuked"]:
+            r["points"] = rules["penalty"]
+            continue
+        p = t["base"]
+        if r["internal"]:
+            p = internal_base(p, rules)
+        elif "never_first" not in rules["flags"][r["type"]] and (r["type"], r["title"]) not in taken:
+            taken.add((r["type"], r["title"]))
+            r["first"] = True
+            p += t["first"]
+        if "discs" in rules["flags"][r["type"]]:
+            p += rules["disc"] * (r["discs"] - 1)
+        if r["proper"]:
+            p += rules["proper"]
+        r["points"] = p
 
-    # Letters.
-    trio = [M[g] for g in ("KADREL", "TEILDYN", "SKAELLORA")]
-    says(c, pages, 14, "KADREL, TEILDYN and SKAELLORA: equal points, fewer releases ranked higher",
-         "share %d points from %d, %d and %d releases, and stand %s, %s and %s in that order"
-         % ((trio[0]["points"],) + tuple(r["releases"] for r in trio) + tuple(ordinal(r["rank"]) for r in trio)),
-         len({r["points"] for r in trio}) == 1 and [r["rank"] for r in trio] == sorted(r["rank"] for r in trio))
-    says(c, pages, 14, "BROSTIS: no release this year, second all-time, VRALLEON behind",
-         "Their %d points from earlier years keep them second in the all-time chart, for now: VRALLEON are %d points behind"
-         % (A["BROSTIS"]["points"], A["BROSTIS"]["points"] - A["VRALLEON"]["points"]),
-         "BROSTIS" not in Y and A["BROSTIS"]["rank"] == 2)
 
-    # Words the data does not bear out.
-    for slot in (7, 9, 13):
-        c.that("slot %d: no group called retired (groups.txt knows only 'retired or quiet')" % slot,
-               not re.search(r"\bretired\b(?! or quiet)", page_text(pages, slot)), "says retired")
-    top10_idle = [r["name"] for r in alltime[:10] if r["name"] not in Y]
-    says(c, pages, 9, "six of the top ten have no release this year", "Six of the top ten have no release this year",
-         len(top10_idle) == 6, str(top10_idle))
-    c.that("slot 11 vs slot 10: empty menu cells light up under the mouse, they do not stay dark",
-           "stay dark" not in page_text(pages, 11) and "lights up under the mouse" in page_text(pages, 10))
-    c.that("slot 12: no rule about titles from an earlier year that the log can never apply",
-           "earlier year earns no first bonus" not in page_text(pages, 12))
+def check_examples(c, pages, log, rules, issue):
+    """Each worked example of the rules page, recomputed from the page's own
+    steps: every line of it, and its total against the log's score."""
+    lines = [t for t, _ in pages[12]]
+    ms, me = day(issue["month_start"]), day(issue["month_end"])
+    found = 0
+    for i, t in enumerate(lines):
+        if not t.strip().startswith("Example: a") or "made-up" in t:
+            continue
+        found += 1
+        m = re.match(r"\s*(\d\d-\d\d-\d{4})  (\S+)  \"(.*)\"  (\S+)(?: x(\d+))?$", lines[i + 1])
+        if not m:
+            c.that("slot 12: %s: its release" % t.strip(), False, "no release line: %r" % lines[i + 1])
+            continue
+        d, g, title, typ, discs = m.groups()
+        rs = [r for r in log if r["date"] == day(d) and r["group"] == g and r["title"] == title and r["type"] == typ]
+        if len(rs) != 1 or rs[0]["discs"] != int(discs or 1):
+            c.that("slot 12: %s: its release is in the log" % t.strip(), False, lines[i + 1].strip())
+            continue
+        r, base = rs[0], rules["types"][typ]["base"]
+        want, got = [], []
+        if r["nuked"]:
+            want.append(("nuked", rules["penalty"]))
+        else:
+            want.append(("base", base))
+            if r["internal"]:
+                want.append(("internal %d %s" % (rules["divisor"], rules["rounding"]), internal_base(base, rules)))
+            elif "never_first" not in rules["flags"][typ]:
+                want.append(("first" if r["first"] else "not first", rules["types"][typ]["first"] if r["first"] else 0))
+            if r["discs"] > 1:
+                want.append(("discs %d" % (r["discs"] - 1), rules["disc"] * (r["discs"] - 1)))
+            if r["proper"]:
+                want.append(("proper", rules["proper"]))
+        want.append(("total", r["points"]))
+        for step in lines[i + 2:]:
+            if not step.strip():
+                break
+            s = re.match(r"\s*(.*?) \.+\s+([+-]?\d+)$", step)
+            if not s:
+                continue
+            label, v = s.group(1), int(s.group(2))
+            if label.startswith("base points of"):
+                got.append(("base", v))
+            elif label.startswith("first good release"):
+                got.append(("first", v))
+            elif label.startswith("not the first"):
+                got.append(("not first", v))
+            elif label.startswith("nuked"):
+                got.append(("nuked", v))
+            elif label.startswith("internal"):
+                k = re.search(r"base / (\d+), rounded (down|up)", label)
+                got.append(("internal %s %s" % k.groups() if k else label, v))
+            elif re.match(r"\d+ discs? beyond", label):
+                got.append(("discs %s" % label.split()[0], v))
+            elif label == "proper":
+                got.append(("proper", v))
+            elif label.startswith("points of the release"):
+                got.append(("total", v))
+            else:
+                got.append((label, v))
+        total = sum(v for k, v in want[:-1] if k != "base" or not r["internal"])
+        c.that("slot 12: %s, worked from the page's own steps (%s)" % (t.strip(), d), got == want and total == r["points"]
+               and ms <= r["date"] <= me, "page %s, the steps give %s" % (got, want))
+    c.that("slot 12: six worked examples", found == 6, "%d" % found)
+
+    # The made-up tie example, ranked by the page's own tie rules.
+    text = page_text(pages, 12)
+    m = re.search(r"two groups with (\d+) points each, one from (\d+) releases and one from (\d+)\. The "
+                  r"(first|second) ranks higher", text)
+    if not m:
+        c.that("slot 12: the tie example", False, "not found")
+    else:
+        a, b = int(m.group(2)), int(m.group(3))
+        first_wins = a < b if rules["ties"] == "fewer" else a > b
+        c.that("slot 12: the tie example ranks as the page's tie rule says", a != b and
+               (m.group(4) == "first") == first_wins, m.group(0))
+    m = re.search(r"Had both put out (\d+) releases, the one whose name comes (first|last) in the alphabet would rank "
+                  r"higher", text)
+    c.that("slot 12: the tie on points and releases goes as the page says names decide",
+           m is not None and (m.group(2) == "first") == (rules["names"] == "alphabetical"), m.group(0) if m else "missing")
+
+
+# ---------------------------------------------------------------- statements in words
+#
+# A few statements carry their fact in words the figure reading cannot take
+# apart (a ratio, a superlative, a trend, a list of who did what). Each is
+# found by its key words wherever it stands, and its sentence is checked as a
+# whole by its own recount instead of figure by figure.
+
+
+RATIO = r"\b(one|two|three) in (two|three|four|five|six|seven|eight|nine|ten)\b"
+
+
+def statements(ctx):
+    """(slot, key words, check of the sentence holding them) for the prose."""
+    log, groups, issue = ctx["log"], ctx["groups"], ctx["issue"]
+    M, P, Y, A, PA, Y40 = (ctx[k] for k in ("M", "P", "Y", "A", "PA", "Y40"))
+    month, year, alltime = ctx["month"], ctx["year"], ctx["alltime"]
+    ms, me, ys = day(issue["month_start"]), day(issue["month_end"]), day(issue["year_start"])
+    of = lambda g, a, b: [r for r in log if r["group"] == g and a <= r["date"] <= b]
+    names = lambda s: [g for g in re.findall(r"\b[A-Z]{3,}\b", s) if g in groups]
+
+    def ratio(s, before=""):
+        m = re.search(RATIO, s)
+        return number_word(m.group(1)) / number_word(m.group(2))
+
+    def firsts_share(s, before=""):
+        # Every chart month the log holds in full, and this one.
+        months = [chart_month(ms, back) for back in (2, 1)] + [(ms, me)]
+        shares = [sum(r["first"] for r in of("DRAENDON", a, b)) / max(1, len(of("DRAENDON", a, b))) for a, b in months]
+        return all(abs(x - ratio(s)) < 0.08 for x in shares) or "shares %s" % shares
+
+    def kaldrith(s, before=""):
+        k = [r for r in of("DRAENDON", ms, me) if r["title"] == "Kaldrith Tactics" and r["type"] == "RIP"]
+        return len(k) == 2 and not k[0]["nuked"] and k[1]["nuked"] and (k[1]["date"] - k[0]["date"]).days == 2
+
+    def one_in_seven(s, before=""):
+        v = sum(r["first"] for r in of("VRALLEON", ys, me))
+        m = re.search(r"of the year's (\d+)", s)
+        return (m and int(m.group(1)) == Y_firsts() and abs(v / Y_firsts() - ratio(s)) < 0.02) or "%d of %d" % (
+            v, Y_firsts())
+
+    Y_firsts = lambda: sum(r["first"] for r in log if ys <= r["date"] <= me)
+
+    def iso_story(s, before=""):
+        v = of("VRALLEON", ys, me)
+        isos = [r for r in v if r["first"] and r["type"] == "ISO"]
+        four = [r for r in isos if r["discs"] == 4]
+        m = re.search(r"(\d+) first ISOs, (\w+) of them on (\w+) discs at (\d+) points each", s)
+        if not m:
+            return "not in the form 'N first ISOs, K of them on D discs at P points each'"
+        n, k, d, p = int(m.group(1)), number_word(m.group(2)), number_word(m.group(3)), int(m.group(4))
+        these = [r for r in isos if r["discs"] == d]
+        return (n == len(isos) and k == len(these) and all(r["points"] == p for r in these) and
+                ("the most" not in s or max(r["points"] for r in v) == p)) or "%d first ISOs, %d of %d discs" % (
+                    len(isos), len(these), d)
+
+    def below_rows(s, before=""):
+        rows = int(re.search(r"below our (\d+) rows", s).group(1))
+        below = [g for g in A if A[g]["rank"] > rows]
+        moved = [g for g in below if g in PA and PA[g]["rank"] != A[g]["rank"]]
+        return (rows == 150 and abs(len(moved) / len(below) - ratio(s)) < 0.05) or "%d of %d" % (len(moved), len(below))
+
+    def fewer_than(s, before=""):
+        m = re.search(r"(\d+) of the (\d+) groups on record (?:have|scored) (?:less|fewer) than (\d+) points", s)
+        if not m:
+            return "not in the form 'N of the M groups on record have less than P points'"
+        n = sum(1 for r in alltime if r["points"] < int(m.group(3)))
+        return (int(m.group(1)), int(m.group(2))) == (n, len(alltime)) or "%d of %d" % (n, len(alltime))
+
+    def falling(s, before=""):
+        gs = names(s)
+        return (gs and all(Y[g]["rank"] > Y40[g]["rank"] for g in gs)) or "moves %s" % {g: Y[g]["rank"] - Y40[g]["rank"] for g in gs}
+
+    def most(field, rows, key):
+        def check(s, before=""):
+            # The group of the sentence, or the subject of the one before.
+            best = key(rows, field)
+            gs = [g for g in (names(s) or names(before)[:1]) if g in best]
+            return bool(gs) or "the world's %s: %s" % (field, best)
+        return check
+
+    top_of = lambda rows, field: [r["name"] for r in rows if r[field] == max(x[field] for x in rows)]
+    mv = lambda g: P[g]["rank"] - M[g]["rank"] if g in P else None
+
+    def furthest(s, before=""):
+        rows = [r for r in month[:28] if r["name"] in P]
+        best = max(mv(r["name"]) for r in rows)
+        return any(mv(g) == best for g in names(s) if g in M and M[g]["rank"] <= 28) or "best move %d" % best
+
+    def hardest_fall(s, before=""):
+        rows = [r for r in month[:28] if r["name"] in P]
+        worst = min(mv(r["name"]) for r in rows)
+        return any(mv(g) == worst for g in names(s) if g in P and M.get(g, {"rank": 99})["rank"] <= 28) or "worst %d" % worst
+
+    def new_in_chart(s, before=""):
+        gs = [g for g in names(s) if g in M]
+        newcomers = [r["name"] for r in month[:28] if r["name"] not in P]
+        return (gs and all(g not in P for g in gs) and (("only" not in s) or gs == newcomers)) or "newcomers %s" % newcomers
+
+    def corrections(s, before=""):
+        fixed = [r for r in log if r["nuked"] and any(
+            (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
+            (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
+        b40 = chart_month(ms, 1)[1]
+        before = {r["group"] for r in fixed if r["date"] <= b40}
+        m = re.search(r"(\w+) dupes", s)
+        n = len([r for r in fixed if r["date"] <= b40])
+        return (set(names(s)) >= before and m and number_word(m.group(1)) == n) or "%d dupes of %s" % (n, sorted(before))
+
+    def as_printed(s, before=""):
+        a40, b40 = chart_month(ms, 1)
+        fixed = [r for r in log if r["nuked"] and any(
+            (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
+            (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
+        printed = [dict(r, nuked=False) if r in fixed else dict(r) for r in log]
+        score_by_rules(printed, ctx["rules"])
+        same = lambda a, b: [(r["name"], r["points"]) for r in a] == [(r["name"], r["points"]) for r in b]
+        ranks = lambda rs: [r["name"] for r in rs]
+        return (same(chart(printed, a40, b40), ctx["prev_month"]) and
+                ranks(chart(printed, ys, b40)) != ranks(chart(log, ys, b40)) and
+                ranks(chart(printed, ys, b40, groups)) != ranks(ctx["prev_alltime"]))
+
+    def own_propers(s, before=""):
+        own = [r for r in log if r["proper"] and any(
+            (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
+            (x["date"], x["line"]) < (r["date"], r["line"]) for x in log)]
+        m = re.search(r"(\w+) such propers", s)
+        return (m and number_word(m.group(1)) == len(own) and all(r["nuked"] for r in own)) or "%d, nuked %s" % (
+            len(own), [r["nuked"] for r in own])
+
+    def log_start(s, before=""):
+        return min(r["date"] for r in log) >= ys and ys.day == ys.month == 1
+
+    def tie_trio(s, before=""):
+        # Groups of equal points, their releases and their ranks, each in the order named.
+        gs = names(s)
+        rs = [M[g] for g in gs]
+        p = re.search(r"share (\d+) points", s)
+        n = re.search(r"from (\d+), (\d+) and (\d+) releases", s)
+        k = re.search(r"stand (\S+), (\S+) and (\S+) in that order", s)
+        if not (len(gs) == 3 and p and n and k):
+            return "not in the form 'A, B and C share P points from x, y and z releases, and stand ... in that order'"
+        return (all(r["points"] == int(p.group(1)) for r in rs) and [r["releases"] for r in rs] == [int(x) for x in n.groups()]
+                and [r["rank"] for r in rs] == [ordinal_word(x) for x in k.groups()]) or "%s" % [
+                    (r["name"], r["points"], r["releases"], r["rank"]) for r in rs]
+
+    def idle(s, before=""):
+        # The group named last before the words.
+        m = re.search(r"have not released this year|no (\w+) release has reached us this year", s)
+        g = m.group(1) if m and m.group(1) else (names(s[:m.start()]) or [None])[-1]
+        return (g in A and g not in Y) or "%s released this year" % g
+
+    def long_gap(s, before=""):
+        # The fifth of the year far behind the fourth, the four close together.
+        p = [r["points"] for r in year[:5]]
+        return p[4] < 0.6 * p[3] and p[3] > 0.6 * p[0] or "points %s" % p
+
+    return [
+        (3, RATIO, firsts_share),
+        (3, r"Kaldrith Tactics", kaldrith),
+        (7, RATIO, one_in_seven),
+        (7, r"first ISOs|of them on \w+ discs", iso_story),
+        (9, RATIO, below_rows),
+        (9, r"groups on record (?:have|scored) (?:less|fewer) than", fewer_than),
+        (6, r"falling", falling),
+        (6, r"^Four groups$|Four groups, then a long gap", long_gap),
+        (2, r"the most nukes", most("nukes", month, top_of)),
+        (6, r"the most nukes", most("nukes", year, top_of)),
+        (6, r"the most firsts", most("firsts", year, top_of)),
+        (14, r"more nukes than anybody", most("nukes", year, top_of)),
+        (7, r"the most of any group", most("firsts", year, top_of)),
+        (2, r"jumped furthest", furthest),
+        (2, r"hardest fall", hardest_fall),
+        (2, r"new in the chart", new_in_chart),
+        (13, r"dupes as good releases", corrections),
+        (13, r"comes out as printed", as_printed),
+        (12, r"such propers", own_propers),
+        (12, r"starts on the first of January", log_start),
+        (14, r"in that order", tie_trio, "sentence"),
+        (14, r"have not released this year|no \w+ release has reached us this year", idle),
+        (9, r"have not released this year", idle),
+    ]
+
+
+def check_statements(c, pages, ctx, table):
+    """Each statement in words, wherever its sentence stands on its page."""
+    for slot, key, check, *_ in table:
+        hits = []
+        for u in prose_units([t for t, _ in pages[slot]]):
+            said = ""
+            for s in sentences(u):
+                if re.search(key, s):
+                    hits.append((s, said))
+                said = s
+        for s, before in hits:
+            ok = check(s, before)
+            c.that("slot %d: %s" % (slot, s[:90]), ok is True, str(ok))
 
 
 # ---------------------------------------------------------------- the music
@@ -731,86 +1201,201 @@ def check_music(c, pages, music_dir):
            not ("afternoon" in text and "the night before our deadline" in text))
 
 
-def main():
-    args = [a for a in sys.argv[1:] if a != "-v"]
-    world_dir, pages_path = args[0], args[1]
-    verbose = "-v" in sys.argv
+def check_tables(c, pages, log, types, issue, rules):
+    """The small tables of the articles: the titles most released, the types,
+    the worked month, and which kind of release each worked example is."""
+    ms, me, ys = day(issue["month_start"]), day(issue["month_end"]), day(issue["year_start"])
+    for slot, a, b in ((2, ms, me), (6, ys, me)):
+        counts = {}
+        for r in sorted((r for r in log if a <= r["date"] <= b), key=lambda r: (r["date"], r["line"])):
+            t = counts.setdefault(r["title"], {"n": 0, "groups": set(), "first": (r["date"], r["line"])})
+            t["n"] += 1
+            t["groups"].add(r["group"])
+        # Most releases first; a tie goes to the title that came out first.
+        top = sorted(counts.items(), key=lambda kv: (-kv[1]["n"], kv[1]["first"]))[:5]
+        table = []
+        for text, _ in pages[slot]:
+            m = re.match(r"\s+\d\.\s+(.+?)\s+(\d+) releases\s+(\d+) groups", text)
+            if m:
+                table.append(m.groups())
+        mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
+        c.that("slot %d: the titles most released, releases and groups of the top five" % slot, table == mine,
+               "page %s, world %s" % (table, mine))
+    for slot, a, b in ((12, ms, me), (4, ys, me)):
+        got = {}
+        for t, _ in pages[slot]:
+            m = re.match(r"\s+(ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+(\d+)\s+(\d+)\s+(-?\d+)", t)
+            if m:
+                got[m.group(1)] = tuple(int(x) for x in m.groups()[1:])
+        period = [r for r in log if a <= r["date"] <= b]
+        want = {t: (sum(r["type"] == t for r in period), sum(r["type"] == t and r["nuked"] for r in period),
+                    sum(r["points"] for r in period if r["type"] == t)) for t in types}
+        want["ALL"] = (len(period), sum(r["nuked"] for r in period), sum(r["points"] for r in period))
+        c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
+    # The worked examples are the first release of the month of their kind.
+    month_log = sorted((r for r in log if ms <= r["date"] <= me), key=lambda r: (r["date"], r["line"]))
+    kinds = {
+        "a first release that is not an ISO": lambda r: r["first"] and r["type"] != "ISO",
+        "a first ISO of more than one disc": lambda r: r["first"] and r["type"] == "ISO" and r["discs"] > 1,
+        "a nuked release": lambda r: r["nuked"],
+        "a proper": lambda r: r["proper"] and not r["nuked"],
+        "an internal release": lambda r: r["internal"] and not r["nuked"],
+        # Of a type that can be first: a FIX is never first, so it shows nothing.
+        "a release that was not first": lambda r: not (r["first"] or r["nuked"] or r["proper"] or r["internal"])
+        and "never_first" not in types[r["type"]]["flags"],
+    }
+    lines = [t for t, _ in pages[12]]
+    for kind, fits in kinds.items():
+        r = next(x for x in month_log if fits(x))
+        at = [i for i, t in enumerate(lines) if t.strip() == "Example: " + kind]
+        head = "%s  %s  \"%s\"  %s" % (r["date"].strftime("%d-%m-%Y"), r["group"], r["title"],
+                                     r["type"] + (" x%d" % r["discs"] if r["discs"] > 1 else ""))
+        c.that("slot 12: the example of %s is the month's first such release" % kind,
+               len(at) == 1 and lines[at[0] + 1].strip() == head, "world %r" % head)
+    # The worked month of a group: every release, its points and the running sum.
+    m = re.search(r"every release of (\S+) in this chart month", page_text(pages, 12))
+    g = m.group(1) if m else None
+    tally = [t.split() for t in lines if re.match(r"\s+\d\d-\d\d-\d{4}  \S", t) and t.rstrip()[-1].isdigit()
+             and len(t.split()) >= 4 and t.split()[-2].lstrip("-").isdigit()]
+    run, mine = 0, []
+    for r in (x for x in month_log if x["group"] == g):
+        run += r["points"]
+        mine.append((r["date"].strftime("%d-%m-%Y"), str(r["points"]), str(run)))
+    c.that("slot 12: the worked month of %s, every release, its points and the running sum" % g,
+           mine and [(t[0], t[-2], t[-1]) for t in tally] == mine, "%d rows against %d" % (len(tally), len(mine)))
+
+
+def issue_facts(issue, groups, log, charts, values, pages, rules):
+    """The facts of the whole issue a figure may be, as (kind, value)."""
+    ms, me, ys = day(issue["month_start"]), day(issue["month_end"]), day(issue["year_start"])
+    facts = set()
+    for period, (a, b) in (("month", (ms, me)), ("year", (ys, me))):
+        rs = [r for r in log if a <= r["date"] <= b]
+        facts |= {("releases", len(rs)), ("points", sum(r["points"] for r in rs)), ("nukes", sum(r["nuked"] for r in rs)),
+                  ("firsts", sum(r["first"] for r in rs)), ("titles", len({r["title"] for r in rs})),
+                  ("groups", len(charts[period])), ("days", (b - a).days + 1)}
+    at = charts["alltime"]
+    facts |= {("releases", sum(r["releases"] for r in at)), ("points", sum(r["points"] for r in at)),
+              ("groups", len(at))}
+    y = charts["year"]
+    facts.add(("share", round(100 * sum(r["points"] for r in y[:4]) / sum(r["points"] for r in y))))
+    facts |= {("penalty", values["nuke_penalty"]), ("bonus", values["proper_bonus"]), ("bonus", values["disc_bonus"]),
+              ("divisor", values["internal_divisor"])}
+    for t, v in rules["types"].items():
+        facts |= {("base", v["base"]), ("bonus", v["first"])}
+    first = day(issue["first_issue"])
+    facts |= {("months", (ms.year - first.year) * 12 + ms.month + 1 - first.month), ("issues", int(issue["number"])),
+              ("months", sum(1 for back in range(12) if chart_month(ms, back)[1] >= ys))}
+    # The rows each chart prints, and the top ten of the all-time overview.
+    facts |= {("rows", 28), ("rows", 32), ("rows", 150), ("rows", 10)}
+    facts.add(("idle", sum(1 for r in at[:10] if r["name"] not in {x["name"] for x in y})))
+    kinds = {}
+    for k, v in facts:
+        kinds.setdefault(v, set()).add(k)
+    for v in kinds:
+        kinds[v] |= {"groups_cited"} if "rows" in kinds[v] else set()
+    # The periods' ends, the issue's days, and the archive's last day (the eve of the log's first).
+    dates = {ms, me, ys, day(issue["release_date"]), first, day(issue["previous_month_start"]),
+             day(issue["previous_month_end"]), ys - datetime.timedelta(1)}
+    return {"number": set(kinds), "kinds": kinds, "date": dates, "rank": {ms.day, me.day},
+            "issue": int(issue["number"]), "year": set(range(first.year, ms.year + 1))}
+
+
+def run(world_dir, pages, music_dir=None):
+    """Every check of the issue's pages against the recount: a Checks."""
     issue, groups, types, values, log = load_world(world_dir)
-    score(log, types, values)
-    pages = load_pages(pages_path)
     c = Checks()
+    rules = read_rules(c, pages, types, values)
+    if None in rules.values():
+        return c
+    ORDER["ties"], ORDER["names"] = rules["ties"], rules["names"]
+    # The log scored by rules.txt and by the page's own steps: one and the same.
+    by_page = [dict(r) for r in log]
+    score(log, types, values)
+    score_by_rules(by_page, rules)
+    differ = [(r["line"], r["points"], p["points"]) for r, p in zip(log, by_page) if r["points"] != p["points"]]
+    c.that("slot 12: the page's steps score every release of the log as rules.txt does", not differ,
+           "lines (rules.txt, page): %s" % differ[:5])
+    log = by_page
 
     ms, me = day(issue["month_start"]), day(issue["month_end"])
     ps, pe = day(issue["previous_month_start"]), day(issue["previous_month_end"])
     ys = day(issue["year_start"])
-    month, prev_month = chart(log, ms, me), chart(log, ps, pe)
-    year, prev_year = chart(log, ys, me), chart(log, ys, pe)
-    alltime, prev_alltime = chart(log, ys, me, groups), chart(log, ys, pe, groups)
+    charts = {"month": chart(log, ms, me), "prev_month": chart(log, ps, pe),
+              "year": chart(log, ys, me), "prev_year": chart(log, ys, pe),
+              "alltime": chart(log, ys, me, groups), "prev_alltime": chart(log, ys, pe, groups)}
+    # The monthly chart of the issue before last: the log holds its month in full.
+    a39, b39 = chart_month(ms, 2)
+    if a39 >= ys:
+        charts["month_39"] = chart(log, a39, b39)
     by = lambda ranked: {r["name"]: r for r in ranked}
-    M, Y, A = by(month), by(year), by(alltime)
 
-    # The log against the rules page.
     c.that("log: no dupe that is not flagged nuked (a group's second good copy of a title in a type)",
            not dupes(log), "lines %s" % dupes(log))
     c.that("log: every group of the log is in groups.txt", all(r["group"] in groups for r in log))
+    check_chart(c, pages, 1, "monthly", charts["month"], move(charts["month"], charts["prev_month"]), 28)
+    check_chart(c, pages, 5, "yearly", charts["year"], move(charts["year"], charts["prev_year"]), 32)
+    check_chart(c, pages, 8, "all-time", charts["alltime"], move(charts["alltime"], charts["prev_alltime"]), 150)
+    check_release_lists(c, pages, log, charts["year"], (ms, me))
+    check_examples(c, pages, log, rules, issue)
+    check_tables(c, pages, log, types, issue, rules)
 
-    # The three charts, every row; the release lists, every row.
-    check_chart(c, pages, 1, "monthly", month, move(month, prev_month), 28)
-    check_chart(c, pages, 5, "yearly", year, move(year, prev_year), 32)
-    check_chart(c, pages, 8, "all-time", alltime, move(alltime, prev_alltime), 150)
-    check_release_lists(c, pages, log, year, (ms, me))
+    ctx = {"log": log, "groups": groups, "issue": issue, "rules": rules, "month": charts["month"],
+           "prev_month": charts["prev_month"], "year": charts["year"], "alltime": charts["alltime"],
+           "prev_alltime": charts["prev_alltime"], "M": by(charts["month"]), "P": by(charts["prev_month"]),
+           "Y": by(charts["year"]), "A": by(charts["alltime"]), "PA": by(charts["prev_alltime"]),
+           "Y40": by(charts["prev_year"])}
+    table = statements(ctx)
+    check_statements(c, pages, ctx, table)
+    exempt, whole = {}, {}
+    for slot, key, _, *scope in table:
+        (whole if scope else exempt).setdefault(slot, []).append(key)
+    world = World(issue, groups, log, types, values, charts)
+    # The groups' contacts, as the credits name them ("Sabbeth (VRALLEON)"),
+    # stand for their groups in a quote.
+    world.contacts = {}
+    for t, _ in pages[13]:
+        for person, g in re.findall(r"\b([A-Z][a-z]+)\s+\(([A-Z]+)\)", t):
+            if g in groups:
+                world.contacts[person] = g
+    facts = issue_facts(issue, groups, log, charts, values, pages, rules)
+    if music_dir:
+        import os
+        xm = len([f for f in os.listdir(music_dir + "/xm") if f.endswith(".xm")])
+        sid = len([f for f in os.listdir(music_dir + "/sid") if f.endswith(".sid")])
+        for n in (xm, sid, xm + sid):
+            facts["number"].add(n)
+            facts["kinds"].setdefault(n, set()).add("tunes")
+    check_prose(c, pages, PROSE_SLOTS, world, facts, exempt, whole)
+    if music_dir:
+        check_music(c, pages, music_dir)
+    return c
 
-    # Fact sentences, page by page: the words the page must hold, built from the
-    # world's figures. Each is (slot, what it states, the words).
-    def total(ranked, field):
-        return sum(r[field] for r in ranked)
 
-    titles = lambda a, b: len({(r["title"]) for r in log if a <= r["date"] <= b})
-    D, V, K = M["DRAENDON"], Y["VRALLEON"], Y["KRAERNYX"]
-    facts = [
-        (1, "monthly chart heading: groups and points", "%d groups scored %d points" % (len(month), total(month, "points"))),
-        (5, "yearly chart heading: releases and groups", "%d releases by %d groups" % (len(log), len(year))),
-        (8, "all-time chart heading: groups on record", "%d groups on record" % len(alltime)),
-        (13, "credits: releases of the year, groups, releases of the month",
-         "logged %d releases of %d groups this year, %d of them" % (len(log), len(year), total(month, "releases"))),
-        (13, "credits: releases month, year, on record", "releases %d this month, %d this year, %d on record"
-         % (total(month, "releases"), total(year, "releases"), total(alltime, "releases"))),
-        (13, "credits: points month, year, on record", "points %d this month, %d this year, %d on record"
-         % (total(month, "points"), total(year, "points"), total(alltime, "points"))),
-        (13, "credits: groups month, year, on record", "groups %d scored this month, %d this year, %d on record"
-         % (len(month), len(year), len(alltime))),
-        (13, "credits: firsts month and year", "firsts %d this month, %d this year" % (total(month, "firsts"), total(year, "firsts"))),
-        (13, "credits: nukes month and year", "nukes %d this month, %d this year" % (total(month, "nukes"), total(year, "nukes"))),
-        (13, "credits: titles month and year", "titles %d this month, %d this year" % (titles(ms, me), titles(ys, me))),
-        (3, "group of the month: releases and points", "%d releases, %d points, first of the month" % (D["releases"], D["points"])),
-        (3, "group of the month: nukes", "%d DRAENDON releases were nuked this month" % D["nukes"]),
-        (3, "group of the month: the month in numbers", "releases %d points %d firsts %d nukes %d"
-         % (D["releases"], D["points"], D["firsts"], D["nukes"])),
-        (3, "group of the month: yearly points", "with %d points, %s and %s" % (Y["DRAENDON"]["points"], year[0]["name"], year[1]["name"])),
-        (6, "yearly overview: leader's points and gap", "lead with %d points, only %d ahead of KRAERNYX"
-         % (V["points"], V["points"] - K["points"])),
-        (6, "yearly overview: the four's share", "(%d per cent)" % round(100 * total(year[:4], "points") / total(year, "points"))),
-        (6, "yearly overview: ZHERKOTH's points and share of THORVAX's", "have %d, %d per cent of what the fourth has"
-         % (Y["ZHERKOTH"]["points"], round(100 * Y["ZHERKOTH"]["points"] / Y["THORVAX"]["points"]))),
-        (6, "yearly overview: nukes", "VRALLEON have the most nukes of the year, %d, KRAERNYX have %d and DRAENDON %d, of the year's %d."
-         % (V["nukes"], K["nukes"], Y["DRAENDON"]["nukes"], total(year, "nukes"))),
-        (6, "yearly overview: the year's totals", "So far %d groups have put out %d releases of %d titles, %d points in all, with %d nukes"
-         % (len(year), len(log), titles(ys, me), total(year, "points"), total(year, "nukes"))),
-        (9, "all-time overview: groups, releases, points", "%d groups, %d releases and %d points since"
-         % (len(alltime), total(alltime, "releases"), total(alltime, "points"))),
-        (9, "all-time overview: KRAERNYX's lead", "not going anywhere: %d points" % (alltime[0]["points"] - alltime[1]["points"])),
-        (9, "all-time overview: VRALLEON behind BROSTIS", "VRALLEON are %d points behind BROSTIS"
-         % (A["BROSTIS"]["points"] - A["VRALLEON"]["points"])),
-        (9, "all-time overview: DRAENDON's place", "up to %s with %d" % (ordinal(A["DRAENDON"]["rank"]), A["DRAENDON"]["points"])),
-    ]
-    for slot, what, words in facts:
-        c.that("slot %d, %s" % (slot, what), words in page_text(pages, slot), "missing %r" % words)
+# The chart a rank speaks of when its sentence names none: the page's own.
+SLOT_CHART = {2: "month", 3: "month", 6: "year", 7: "year", 9: "alltime", 11: "month", 12: "month", 13: "month",
+              14: "month"}
 
-    # Sentences that state a fact in words rather than figures.
-    check_words(c, pages, log, groups, issue, month, prev_month, year, alltime, prev_alltime, types, values)
-    if len(args) > 2:
-        check_music(c, pages, args[2])
+# Sentences that state no figure of the data: the rules' made-up tie example
+# (check_examples ranks it by the page's own rules), the MOVE column's legend,
+# the mail drop's deadline, a reader's question.
+NO_FIGURES = {
+    12: [r"made-up numbers", r"^The (?:first|second) ranks higher", r"^Had both put out", r"^\t[+-]\d+\s+\w+ places?"],
+    13: [r"days before the chart close"],
+    14: [r"rank two groups with the same points"],
+}
 
+# The pages of prose about the charts: their figures are read one by one. On
+# the rules page a count in words is the rules' own ("two groups putting out
+# the same game"), not a figure of the data.
+PROSE_SLOTS = (2, 3, 6, 7, 9, 11, 12, 13, 14)
+WORDS_ARE_PROSE = (12,)
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "-v"]
+    verbose = "-v" in sys.argv
+    c = run(args[0], load_pages(args[1]), args[2] if len(args) > 2 else None)
     for line in c.done if verbose else []:
         print("ok    " + line)
     for line in c.failed:

@@ -1,5 +1,6 @@
 // The Grunge skin: dark blue-grey steel plates, rivets, scratches and rust.
 #include <algorithm>
+#include <cstdlib>
 
 #include "skins.h"
 
@@ -23,18 +24,26 @@ void paint_steel(Canvas& c, const GrungeLook& g) {
 }
 
 // Rust and bare metal where noise fields run high; rust gathers in patches
-// along the plate edges, grime in broad dark stains.
+// along the plate edges, grime in broad dark stains. No two patches look
+// stamped from one blob: how deep a patch eats in from the edge, its tone
+// (dark red-brown to raw orange) and how coarse its pitting is each follow a
+// slow noise field of their own.
 void paint_wear(Canvas& c, const GrungeLook& g, int x0, int y0, int x1, int y1) {
+    const Rgb dark = shade(mix(g.rust, {70, 26, 16}, 140), -18), raw = mix(g.rust, {196, 112, 44}, 120);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             int edge = std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y));
             int patch = value_noise(x, y, 28, g.seed + 23);
-            int near_edge = edge < 16 ? (16 - edge) * patch / 40 : 0;
+            int depth = 5 + value_noise(x, y, 72, g.seed + 24) * 36 / 255;
+            int near_edge = edge < depth ? (depth - edge) * patch * 2 / (depth * 5) : 0;
             int rust = fractal_noise(x, y, 48, g.seed + 21) + near_edge;
             if (rust > 172) {
                 int t = std::min(210, (rust - 172) * 6);
-                int pit = static_cast<int>(hash3(x, y, g.seed + 22) & 31) - 16;
-                px_at(c, x, y) = mix(px_at(c, x, y), shade(g.rust, pit), t);
+                int tone = value_noise(x, y, 34, g.seed + 25);
+                Rgb base = tone < 128 ? mix(dark, g.rust, tone * 2) : mix(g.rust, raw, (tone - 128) * 2);
+                int coarse = 1 + value_noise(x, y, 60, g.seed + 26) / 86;  // pits of 1, 2 or 3 pixels
+                int pit = static_cast<int>(hash3(x / coarse, y / coarse, g.seed + 22) & 31) - 16;
+                px_at(c, x, y) = mix(px_at(c, x, y), shade(base, pit), t);
             }
             int grime = fractal_noise(x, y, 128, g.seed + 70);
             if (grime > 140) px_at(c, x, y) = shade(px_at(c, x, y), -(grime - 140) / 3);
@@ -91,15 +100,22 @@ void scratches(Canvas& c, const GrungeLook& g, int count, int x0, int y0, int x1
     }
 }
 
-// A rivet with a rust run below it now and then.
+// A rivet with a rust run below it now and then: each run of its own
+// length, width, tone and wander.
 void rivet_with_drip(Canvas& c, const GrungeLook& g, int x, int y, uint32_t salt) {
     if (hash3(x, y, g.seed + 40) % 3 == 0) {
-        int len = 8 + static_cast<int>((hash3(x, y, g.seed + 41) >> 4) % 24);
-        for (int k = 0; k < len; ++k)
-            for (int w = -1; w <= 1; ++w)
-                if (inside(c, x + w, y + 3 + k))
-                    px_at(c, x + w, y + 3 + k) =
-                        mix(px_at(c, x + w, y + 3 + k), g.rust, (len - k) * 150 / len / (w == 0 ? 1 : 2));
+        uint32_t h = hash3(x, y, g.seed + 41);
+        int len = 8 + static_cast<int>((h >> 4) % 24), half = static_cast<int>((h >> 9) % 3);
+        Rgb tone = mix(g.rust, (h >> 12) % 2 ? Rgb{70, 26, 16} : Rgb{196, 112, 44}, static_cast<int>((h >> 13) % 120));
+        int drift = 0;
+        for (int k = 0; k < len; ++k) {
+            if (k % 5 == 4) drift += static_cast<int>(hash3(x, y + k, g.seed + 42) % 3) - 1;
+            int wide = half + (k < len / 3 ? 1 : 0);
+            for (int w = -wide; w <= wide; ++w)
+                if (inside(c, x + drift + w, y + 3 + k))
+                    px_at(c, x + drift + w, y + 3 + k) = mix(px_at(c, x + drift + w, y + 3 + k), tone,
+                                                             (len - k) * 150 / len / (w == 0 ? 1 : 1 + std::abs(w)));
+        }
     }
     rivet(c, x, y, 3, shade(g.steel, 18 + static_cast<int>(salt % 7)));
 }

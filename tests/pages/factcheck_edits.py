@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The fact-check against single false edits of the pages' final text.
+
+Each edit below changes one fact (a figure, a rank, a move, a date, a group's
+name, a rule or a worked example) and must make the fact-check fail; each
+rewording keeps the facts and must let it pass. The edits are made one at a
+time on the text the program carries.
+
+    factcheck_edits.py WORLD_DIR ISSUE_PAGES_CPP MUSIC_DIR    exit 0 when every edit is judged right
+"""
+import copy
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import factcheck  # noqa: E402
+
+# (slot, the words as the page has them, the edit, what the edit does)
+FALSE = [
+    (9, "+4  TEILDYN ", "+4  BREIDRAK", "a mover named wrongly in the all-time overview"),
+    (12, "The first ranks higher.", "The second ranks higher.", "the worked tie example reversed"),
+    (12, "10 releases and one from 12.", "12 releases and one from 10.", "the tie example's releases swapped"),
+    (2, "14-02-2010. QERKEON", "12-02-2010. QERKEON", "a group's first-release date written in by hand"),
+    (6, "first release on 14-02-2010", "first release on 15-02-2010", "a first-release date one day late"),
+    (6, "STALTOTH climbed", "GLAERVEX climbed", "a name swapped beside its climb in the yearly overview"),
+    (12, "by 2 and round down.", "by 2 and round up.", "the rule's rounding flipped"),
+    (12, "rounded down, no first bonus", "rounded up, no first bonus", "the internal example's rounding flipped"),
+    (12, "If it is a proper, add 2.", "If it is a proper, add 3.", "the proper bonus changed in the steps"),
+    (12, "it scores -3.", "it scores -2.", "the nuke penalty changed in the steps"),
+    (12, "the group with fewer releases ranks higher", "the group with more releases ranks higher", "the tie rule reversed"),
+    (12, "points of the release ...............................   21", "points of the release ...............................   22",
+     "a worked example's total"),
+    (2, "held second with 430", "held second with 431", "a group's points off by one"),
+    (2, "climbed 7 places to fourth", "climbed 6 places to fourth", "a climb off by one"),
+    (2, "the printed rows is TRIAVON", "the printed rows is PHENDRIS", "the hardest fall given to another group"),
+    (3, "they scored 1489 points", "they scored 1498 points", "a group's points before 2010"),
+    (3, "fourth in the monthly chart of issue 39", "fifth in the monthly chart of issue 39", "an earlier monthly rank"),
+    (6, "(46 per cent)", "(47 per cent)", "the four's share"),
+    (6, "SKEILLON (since 07-02-2010)", "SKEILLON (since 08-02-2010)", "a last-release date"),
+    (6, "fell 5 places to 34th", "fell 4 places to 34th", "a fall off by one"),
+    (6, "fell 5 places to 34th", "rose 5 places to 34th", "a fall said to be a climb"),
+    (7, "KRAERNYX: 73 days", "KRAERNYX: 72 days", "the days on top"),
+    (7, "top of the year on 7 January", "top of the year on 8 January", "the day the lead was taken"),
+    (7, "THORVAX eleven", "THORVAX twelve", "the count of lead changes"),
+    (7, "lead of 95 points", "lead of 59 points", "the yearly lead"),
+    (14, "VRALLEON have 11 nukes", "VRALLEON have 12 nukes", "a group's nukes in a letter's answer"),
+    (14, "your own KRAERNYX 10", "your own THORVAX 10", "a rival named wrongly beside its nukes"),
+    (9, "now sixth with 4412", "now fifth with 4412", "an all-time rank in words"),
+    (9, "Founded in 1998", "Founded in 1999", "a founding year"),
+    (9, "VRALLEON are 1036 points behind", "VRALLEON are 1037 points behind", "a gap between two groups"),
+    (11, "DRAENDON took the", "VRALLEON took the", "the month's winner named wrongly"),
+    (13, "317 this month", "318 this month", "a total of the month"),
+    (13, "scored four dupes", "scored five dupes", "the count of corrected dupes"),
+    (14, "share 47 points", "share 48 points", "the tied groups' points"),
+]
+
+# Rewordings that keep every fact: they must pass.
+TRUE = [
+    (2, "Nobody else came close: VRALLEON held second with 430",
+     "Nobody else came close: with 430, VRALLEON held second", "a figure moved before its group"),
+    (6, "STALTOTH climbed 3 places to 7th", "STALTOTH rose to 7th, up 3 places", "a climb said the other way round"),
+    (12, "divide the base by 2 and round down.", "round down after you divide the base by 2.", "a rule's words reordered"),
+    (9, "up to 75th with 766", "now 75th, with 766 points", "a mover's line reworded"),
+    (3, "they scored 1489 points from 164 releases", "their 164 releases scored 1489 points", "figures swapped in place"),
+]
+
+
+def edited(pages, slot, old, new):
+    pages = copy.deepcopy(pages)
+    lines = pages[slot]
+    hits = [i for i, (t, _) in enumerate(lines) if old in t]
+    if len(hits) != 1:
+        return None
+    i = hits[0]
+    lines[i] = (lines[i][0].replace(old, new), lines[i][1])
+    return pages
+
+
+def main():
+    world, issue_pages, music = sys.argv[1:4]
+    pages = factcheck.load_pages(issue_pages)
+    wrong = 0
+    clean = factcheck.run(world, pages, music)
+    print("%-5s the pages as they are%s" % ("ok" if not clean.failed else "FAIL", "" if not clean.failed else
+                                            ": " + "; ".join(clean.failed)[:300]))
+    wrong += bool(clean.failed)
+    for must_fail, table in ((True, FALSE), (False, TRUE)):
+        for slot, old, new, what in table:
+            p = edited(pages, slot, old, new)
+            if p is None:
+                print("FAIL  slot %d: %r is not on the page once" % (slot, old))
+                wrong += 1
+                continue
+            failed = factcheck.run(world, p, music).failed
+            ok = bool(failed) == must_fail
+            wrong += not ok
+            print("%-5s slot %2d %-6s %s%s" % ("ok" if ok else "FAIL", slot, "false:" if must_fail else "true:", what,
+                                              (" -> " + failed[0][:110]) if failed and ok else ""))
+    print("%d edits, %d judged wrongly" % (len(FALSE) + len(TRUE), wrong))
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
