@@ -3,11 +3,14 @@
 index.js, index.wasm, and the SID worker sid-worker.js and sid-worker.wasm):
 its icons, its web app manifest, its service worker and the one-file page.
 
-    web-package.py PAGE_DIR ICON_DIR
+    web-package.py PAGE_DIR ICON_DIR COVER
+
 
   icon-192.png, icon-512.png  the program's icon, as make_icon drew it into
                               ICON_DIR (the same files the desktop installs)
-  veldrane.webmanifest        installable, full screen, landscape
+  veldrane.webmanifest        installable, full screen, landscape; its name
+                              and description are web.name and
+                              web.description of the issue's COVER (cover.txt)
   sw.js                       keeps the page's files for offline reading; each
                               file is kept under its content's hash, so a new
                               build replaces exactly the files that changed
@@ -20,13 +23,12 @@ import base64
 import hashlib
 import json
 import os
+import re
 import sys
 
 
 MANIFEST = {
-    "name": "VELDRANE issue 41",
     "short_name": "VELDRANE",
-    "description": "The games-release charts and articles of VELDRANE, issue 41",
     "start_url": "./index.html",
     "scope": "./",
     "display": "fullscreen",
@@ -80,6 +82,16 @@ self.addEventListener("fetch", (event) => {
 """
 
 
+def cover_value(cover, key):
+    """The quoted value of KEY in the issue's cover.txt."""
+    with open(cover, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*' + re.escape(key) + r'\s*=\s*"(.*)"\s*$', line)
+            if m:
+                return m.group(1)
+    sys.exit(f"web-package: {cover} has no {key} = \"...\"")
+
+
 def read(page_dir, name, mode="r"):
     with open(os.path.join(page_dir, name), mode) as f:
         return f.read()
@@ -120,9 +132,11 @@ def one_file_page(page_dir):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    page_dir, icon_dir = sys.argv[1], sys.argv[2]
+    page_dir, icon_dir, cover = sys.argv[1:4]
+    manifest = {"name": cover_value(cover, "web.name"), "short_name": MANIFEST["short_name"],
+                "description": cover_value(cover, "web.description"), **MANIFEST}
 
     def write(name, data):
         with open(os.path.join(page_dir, name), "wb") as f:
@@ -131,7 +145,7 @@ def main():
     for size in (192, 512):
         with open(os.path.join(icon_dir, f"{size}x{size}", "apps", "veldrane.png"), "rb") as f:
             write(f"icon-{size}.png", f.read())
-    write("veldrane.webmanifest", json.dumps(MANIFEST, indent=2) + "\n")
+    write("veldrane.webmanifest", json.dumps(manifest, indent=2) + "\n")
     files = {}
     for name in ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",
                  "icon-512.png", "veldrane.webmanifest"):
