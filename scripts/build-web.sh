@@ -7,10 +7,12 @@
 # (${VELDRANE_CACHE:-~/.cache/veldrane}/wasm/, scripts/port-libraries.sh),
 # builds the host tools natively and imports them, then builds the page. A
 # second run reuses the cache and rebuilds only what changed. Serve the page with scripts/serve-web.sh.
+# VELDRANE_ISSUE names the issue folder to build (assets/ by default).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 out=$root/build-web
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 
 "$here/setup.sh"  # the native build, for the host tools
 "$here/apt-install.sh" emscripten
@@ -26,13 +28,13 @@ port_label=WebAssembly port_configure=emconfigure port_make="emmake make" port_c
 port_libraries libopenmpt libsidplayfp
 
 # The programs that make the assets run here, so they are built natively.
-cmake -S "$root" -B "$out/host-tools" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$out/host-tools" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF >/dev/null
 cmake --build "$out/host-tools" -j"$port_jobs" --target host_tools
 
 # The page. pkg-config and CMake look for the libraries only in the cache.
 port_cmake_cache "$out"
 PKG_CONFIG_LIBDIR=$port_prefix/lib/pkgconfig \
-  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$root" -B "$out" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release \
     -DVELDRANE_HOST_TOOLS="$out/host-tools/veldrane-host-tools.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$port_prefix" >/dev/null
 cmake --build "$out" -j"$port_jobs"

@@ -117,12 +117,13 @@ bool load_cover(const std::string& path, const CreditsBytes& credits, Cover& out
 
     // Every key the file may have, so a misspelt one is refused where it stands.
     auto known = [](const std::string& key) {
-        static const char* const fixed[] = {"menu.title",       "opening",     "editor",   "display.title",
-                                            "display.question", "web.title",   "web.name", "web.description",
-                                            "release.version",  "release.date"};
+        static const char* const fixed[] = {"menu.title",       "opening",      "editor",        "display.title",
+                                            "display.question", "web.title",    "web.name",      "web.description",
+                                            "release.version",  "release.date", "release.issue", "release.released",
+                                            "release.comment"};
         for (const char* k : fixed)
             if (key == k) return true;
-        for (const char* prefix : {"intro.", "scroll.", "menu.", "release.about."})
+        for (const char* prefix : {"intro.", "scroll.", "menu."})
             if (key.rfind(prefix, 0) == 0) return true;
         return false;
     };
@@ -186,7 +187,9 @@ bool load_cover(const std::string& path, const CreditsBytes& credits, Cover& out
     r.text("editor");
     out.display_title = r.text("display.title");
     out.display_question = r.text("display.question");
-    for (const char* key : {"web.title", "web.name", "web.description", "release.version", "release.date"}) r.text(key);
+    for (const char* key : {"web.title", "web.name", "web.description", "release.version", "release.date",
+                            "release.issue", "release.released", "release.comment"})
+        r.text(key);
     return r.ok;
 }
 
