@@ -311,7 +311,7 @@ TYPES = ("ISO", "RIP", "UPDATE", "TRAINER", "DOX", "FIX")
 UNITS = [
     (r"points?", {"points", "gap", "history.points", "penalty", "bonus", "base"}),
     (r"releases?|of those releases|of them", {"releases", "history.releases", "firsts", "nukes", "release_days"}),
-    (r"nukes?|(?:releases )?were nuked|nuked", {"nukes"}),
+    (r"nukes?|(?:releases |of them )?were nuked|nuked", {"nukes"}),
     (r"places?", {"places"}),
     (r"days?", {"days_led", "release_days", "days", "days_gap"}),
     (r"per cent", {"share"}),
@@ -367,7 +367,10 @@ class World:
             for r in ranked:
                 g = r["name"]
                 add(g, "rank", r["rank"])
-                add(g, "rank@" + period.replace("prev_", "").split("_")[0], r["rank"])
+                family = period.replace("prev_", "").split("_")[0]
+                # rank@month: this issue's; rank@month.before: an earlier issue's.
+                add(g, "rank@" + family + ("" if period == family else ".older" if period[-1].isdigit() else ".before"),
+                    r["rank"])
                 for f in ("points", "releases", "nukes", "firsts"):
                     add(g, f, r[f])
         for period in ("month", "year", "alltime"):
@@ -376,6 +379,7 @@ class World:
                 d = before[r["name"]] - r["rank"] if r["name"] in before else None
                 if d is not None:
                     add(r["name"], "move", d)
+                    add(r["name"], "move@" + period, d)
                     add(r["name"], "places", abs(d))
         this_year = int(issue["year"])
         for g, h in groups.items():
@@ -422,7 +426,7 @@ class World:
             for a in pts:
                 for b in pts:
                     if a != b:
-                        self.pair.setdefault((a, b), set()).update(
+                        self.pair.setdefault((a, b, period), set()).update(
                             {("gap", abs(pts[a] - pts[b])),
                              ("share", round(100 * pts[a] / pts[b]) if pts[b] else None)})
 
@@ -469,13 +473,16 @@ def clauses(sentence):
     """A sentence's clauses; a table row's cells, each label joined to the
     figure after it ("releases  64" reads "64 releases")."""
     if sentence.startswith("\t"):
-        cells, out = re.split(r"\s{2,}", sentence.strip()), []
+        cells, out, label = re.split(r"\s{2,}", sentence.strip()), [], None
         for i, cell in enumerate(cells):
             if re.fullmatch(r"[a-z][a-z -]*", cell) and i + 1 < len(cells) and re.match(r"[+-]?\d", cells[i + 1]):
-                cells[i + 1] = cells[i + 1] + " " + cell
-            else:
-                out.append(cell)
-        return [c for cell in out for c in clauses(cell)]
+                label = cell
+                continue
+            for c in clauses(cell):
+                # Every figure of the cell after a label carries the label's word.
+                out.append(re.sub(r"^([+-]?\d+)(?!\S)", r"\1 " + label, c) if label else c)
+            label = None
+        return out
     return [c for c in re.split(r",\s+|\s+and\s+(?!\d)|\s+but\s+|;\s*|:\s+|\s*\(|\)\s*", sentence) if c]
 
 
@@ -487,16 +494,20 @@ TOKEN = re.compile(
 
 
 def to_date(text, year):
-    if "-" in text:
-        return day(text)
-    d, m, *y = text.split()
-    return datetime.date(int(y[0]) if y else year, MONTHS[m], int(d))
+    """The day a page writes, or None for one no calendar has ("31-04-2010")."""
+    try:
+        if "-" in text:
+            return day(text)
+        d, m, *y = text.split()
+        return datetime.date(int(y[0]) if y else year, MONTHS[m], int(d))
+    except ValueError:
+        return None
 
 
 def unit_after(text):
     """The facts a figure may be, from the words after it ("" when none)."""
     for pattern, kinds in UNITS:
-        if re.match(r"\s*(?:more\s+|extra\s+|good\s+|such\s+)?(?:%s)\b" % pattern, text, re.I):
+        if re.match(r"\s*(?:[A-Z]{3,}\s+)?(?:more\s+|extra\s+|good\s+|such\s+)?(?:%s)\b" % pattern, text):
             return kinds
     return None
 
@@ -519,9 +530,15 @@ def check_prose(c, pages, slots, world, globals_, exempt, whole):
                     continue
                 named_s = names(sentence)
                 subjects = subject_mentions(sentence, world)
-                at, unit = 0, [None]
+                at, last_unit, named_chart = 0, [None], None
                 for clause in clauses(sentence):
                     at = max(at, sentence.find(clause, at))
+                    # The chart a clause speaks of: its own words, else those of the last
+                    # clause before that named one beside a figure ("yearly chart 3 (move +1)").
+                    here = chart_named(clause)
+                    period = here or named_chart
+                    if here and TOKEN.search(clause):
+                        named_chart = here
                     if any(re.search(key, clause) for key in exempt.get(slot, ())):
                         continue
                     owners = set(names(clause))
@@ -534,7 +551,10 @@ def check_prose(c, pages, slots, world, globals_, exempt, whole):
                     for m in TOKEN.finditer(clause):
                         if m.group("word") and slot in WORDS_ARE_PROSE:
                             continue
-                        what = explain(m, clause, owners, set(named_s) | carry, world, globals_, year, sentence, slot, unit)
+                        pair_groups = set(names(clause))
+                        what = explain(m, clause, owners, set(named_s) | carry, world, globals_, year,
+                                       unit[:unit.find(sentence)] + sentence[:at], period or SLOT_CHART[slot],
+                                       last_unit, pair_groups, SLOT_CHART[slot])
                         checked += 1
                         if what is not True:
                             bad.append("slot %d: %r in %r: %s" % (slot, m.group(0), clause.strip(), what))
@@ -560,8 +580,15 @@ def subject_mentions(sentence, world):
     return out
 
 
+def sentence_is_row(lead):
+    return lead.startswith("\t")
+
+
 def chart_named(text):
     """The chart a text speaks of, by its words ("monthly", "all-time"), or None."""
+    named = re.search(r"\b(monthly|yearly|all-time) chart", text, re.I)
+    if named:
+        return {"monthly": "month", "yearly": "year", "all-time": "alltime"}[named.group(1).lower()]
     for period, words in (("alltime", r"all-time|all time|on record|whole life"), ("year", r"\byear(?:ly)?\b"),
                           ("month", r"\bmonth(?:ly)?\b|\bissue \d+")):
         if re.search(words, text, re.I):
@@ -569,19 +596,26 @@ def chart_named(text):
     return None
 
 
-def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence="", slot=0, unit=None):
+def explain(m, clause, owners, sentence_groups, world, globals_, year, lead, period, unit, pair_groups,
+            default_chart):
     """True when the token is a fact of its owners, of two groups of its
     sentence or of the issue; else what is wrong."""
     before, after = clause[:m.start()], clause[m.end():]
     facts = set()
     for g in owners:
         facts |= world.per_group[g]
+    # Gaps and shares between a group the clause names or speaks of and one
+    # of its sentence or paragraph.
     pair_facts = set()
-    for a in sentence_groups:
+    # In the chart the clause or its sentence names, else the page's.
+    gap_chart = chart_named(clause) or chart_named(lead.split(". ")[-1] + clause + after) or default_chart
+    for a in set(owners) | set(pair_groups):
         for b in sentence_groups:
-            pair_facts |= world.pair.get((a, b), set())
+            pair_facts |= world.pair.get((a, b, gap_chart), set()) | world.pair.get((b, a, gap_chart), set())
     if m.group("date"):
         d = to_date(m.group("date"), year)
+        if d is None:
+            return "no such day"
         if re.search(r"first release|from nothing", before[-40:]):
             ok = ("first_day", d) in facts
         elif re.search(r"\bsince\b", before[-25:]):
@@ -601,17 +635,42 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence=
                 re.search(r"\bthe\s*$", before) and re.match(r"\s+of (?:one|the next)", after) or \
                 re.search(r"(?:every|a|one|their|after the|as the|our) $", before):
             return True  # "a second RIP", "the first bonus": not a rank
-        period = chart_named(clause) or SLOT_CHART[slot]
         if re.search(r"\bthe\s+$", before):
             # "what the fourth has": a group of the sentence by its rank.
             for g in sentence_groups:
                 facts |= world.per_group[g]
-        ok = ("rank@" + period, n) in facts or n in globals_["rank"]
+        issue = re.search(r"\bissue (\d+)", clause)
+        if issue:
+            # "third in issue 40": the rank in that issue's chart.
+            back = globals_["issue"] - int(issue.group(1))
+            ok = ("rank@" + period + {0: "", 1: ".before", 2: ".older"}.get(back, ".none"), n) in facts
+        else:
+            ok = any(("rank@" + period + when, n) in facts for when in ("", ".before", ".older"))
+        # "the 26th of one month to the 25th": the chart month's days.
+        ok = ok or n in globals_["rank"] and (re.match(r"\s+(?:of|to)\b", after) or re.search(r"\bto\s+$", before))
         return True if ok else "%s is no rank of %s" % (m.group("ord"), sorted(owners) or "the issue")
     value = int(m.group("num")) if m.group("num") else number_word(m.group("word"))
     if value is None or m.group("word") and re.search(r"\bthe\s+$", before) and re.match(r"\s+of them", after):
         return True  # "the four of them": the groups just named
     text = m.group(0)
+    chart_label = re.match(r"\s+(monthly|yearly|all-time) chart", after)
+    if chart_label:
+        period = {"monthly": "month", "yearly": "year", "all-time": "alltime"}[chart_label.group(1)]
+    if m.group("num") and (re.match(r"\d+\.(?:\s|$)", clause[m.start():].strip()) and not before.strip() or
+                           re.search(r"\brank\s+$", before) or chart_label):
+        # A row's "4." and a "rank 4": this issue's rank in the chart spoken of.
+        ok = ("rank@" + period, value) in facts
+        return True if ok else "%s is no rank of %s" % (text, sorted(owners))
+    if m.group("num") and re.search(r"\bwas\s+$", before):
+        ok = ("rank@" + period + ".before", value) in facts  # "(was 3)"
+        return True if ok else "%s is no earlier rank of %s" % (text, sorted(owners))
+    t = re.search(r"\b(ISO|RIP|UPDATE|TRAINER|DOX|FIX)\s+$", before)
+    if m.group("num") and t:
+        # "ISO 10, RIP 6": a type's base points.
+        return True if value == globals_["base"][t.group(1)] else "%s is not the base of %s" % (text, t.group(1))
+    if m.group("num") and re.search(r"\btop\s+$", before):
+        return True if ("rows", value) in {(k, v) for v, ks in globals_["kinds"].items() for k in ks} else \
+            "no chart prints a top %d" % value
     if m.group("num") and re.search(r"\b(?:[Ii]ssues?|F|MUSIC|issues \d+ (?:and|to))\s*$", before):
         return True if 1 <= value <= globals_["issue"] + 1 else "no such issue"
     if m.group("num") and re.search(r"\b(?:F|section|top|[Ss]ections?)\s*$", before) or \
@@ -621,6 +680,17 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence=
         ok = ("founded", value) in facts or value in globals_["year"]
         return True if ok else "%d is no year of %s" % (value, sorted(owners) or "the issue")
     kinds = unit_after(after)
+    if kinds is None:
+        # "the most nukes, 5", "days on top: 1": the unit just before the figure.
+        u = re.search(r"\b(nukes?|points?|releases?|days(?= on top)|firsts|titles)(?: on top| of the (?:year|month))?"
+                      r"\W{0,3}$", lead + before)
+        kinds = unit_after(u.group(1)) if u else None
+    if kinds is None and re.search(r"\blost\s+$", before):
+        kinds = {"nukes"}  # "lost 2 of 8"
+    elif kinds is None and re.search(r"\blost \d+ of\s+$", before):
+        kinds = {"releases"}
+    if kinds is None and (re.search(r"\b(?:up|down)\s+$", before) or re.match(r"\s+to\s+\w+(?:st|nd|rd|th)\b", after)):
+        kinds = {"places"}  # "up 3", "down 1", "3 to 39th"
     if unit is not None:
         # "VRALLEON have 11 nukes and KRAERNYX 10": a bare figure after a name
         # takes the unit of the figure before it.
@@ -629,6 +699,10 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence=
         unit[0] = kinds or unit[0]
     signed = text[0] in "+-" and m.group("num")
     up, down = re.search(UP, before), re.search(DOWN, before)
+    if not (up or down) and kinds == {"places"}:
+        # "fell 5 places to 34th, SKEILLON 3 to 39th": the direction said last.
+        said = [w for w in re.findall(r"%s|%s" % (UP, DOWN), lead)]
+        up, down = (said and re.fullmatch(UP, said[-1])), (said and re.fullmatch(DOWN, said[-1]))
     candidates = set()
     for kind, v in facts | pair_facts:
         if kinds is not None and kind not in kinds:
@@ -637,14 +711,16 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, sentence=
             continue
         candidates.add((kind, v))
     if signed:
-        if ("move", value) in facts:
+        # A signed figure is a move in the chart spoken of, or a rule's value
+        # where the words speak of nukes, bonuses or scores ("a nuke is -3").
+        if ("move@" + period, value) in facts:
             return True
-        if kinds is None:
-            ok = value in globals_["number"] or ("points", value) in facts
-            return True if ok else "%s is no move of %s" % (text, sorted(owners))
+        ok = value in globals_["rule_values"] and re.search(r"nuke|bonus|proper|score|points", lead + clause) \
+            and not re.search(r"\bmove\s+$", before) and not (sentence_is_row(lead) and not before.strip())
+        return True if ok else "%s is no move of %s" % (text, sorted(owners))
     if (up or down) and kinds is not None and "places" in kinds:
         want = value if up and not down else -value
-        return True if ("move", want) in facts else "%s places %s is no move of %s" % (
+        return True if ("move@" + period, want) in facts else "%s places %s is no move of %s" % (
             value, "up" if want > 0 else "down", sorted(owners))
     if any(v == value for _, v in candidates):
         return True
@@ -930,6 +1006,18 @@ def statements(ctx):
                 ranks(chart(printed, ys, b40)) != ranks(chart(log, ys, b40)) and
                 ranks(chart(printed, ys, b40, groups)) != ranks(ctx["prev_alltime"]))
 
+    def second_copy(s, before=""):
+        # "VAESTYX's second RIP of Sollock Assault (22 January)": the log holds
+        # that group's second release of the title in the type, on that day, nuked.
+        wrong = []
+        for g, typ, title, when in re.findall(r"\b([A-Z]{3,})'s\s+second (\w+) of (.+?) \((\d+ \w+)\)", s):
+            d = to_date(when, ys.year)
+            rs = sorted((r for r in log if (r["group"], r["type"], r["title"]) == (g, typ, title)),
+                        key=lambda r: (r["date"], r["line"]))
+            if not (len(rs) >= 2 and rs[1]["date"] == d and rs[1]["nuked"]):
+                wrong.append("%s %s %s %s" % (g, typ, title, when))
+        return not wrong or "the log: %s" % wrong
+
     def own_propers(s, before=""):
         own = [r for r in log if r["proper"] and any(
             (x["group"], x["type"], x["title"]) == (r["group"], r["type"], r["title"]) and not x["nuked"] and
@@ -983,6 +1071,7 @@ def statements(ctx):
         (2, r"hardest fall", hardest_fall),
         (2, r"new in the chart", new_in_chart),
         (13, r"dupes as good releases", corrections),
+        (13, r"'s\s+second \w+ of .+ \(\d+ \w+\)", second_copy),
         (13, r"comes out as printed", as_printed),
         (12, r"such propers", own_propers),
         (12, r"starts on the first of January", log_start),
@@ -1297,7 +1386,10 @@ def issue_facts(issue, groups, log, charts, values, pages, rules):
     # The periods' ends, the issue's days, and the archive's last day (the eve of the log's first).
     dates = {ms, me, ys, day(issue["release_date"]), first, day(issue["previous_month_start"]),
              day(issue["previous_month_end"]), ys - datetime.timedelta(1)}
+    rule_values = {values["nuke_penalty"], values["proper_bonus"], values["disc_bonus"]}
+    rule_values |= {v["first"] for v in rules["types"].values()} | {-values["nuke_penalty"]}
     return {"number": set(kinds), "kinds": kinds, "date": dates, "rank": {ms.day, me.day},
+            "base": {t: v["base"] for t, v in rules["types"].items()}, "rule_values": rule_values,
             "issue": int(issue["number"]), "year": set(range(first.year, ms.year + 1))}
 
 

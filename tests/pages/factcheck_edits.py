@@ -52,6 +52,13 @@ FALSE = [
     (13, "317 this month", "318 this month", "a total of the month"),
     (13, "scored four dupes", "scored five dupes", "the count of corrected dupes"),
     (14, "share 47 points", "share 48 points", "the tied groups' points"),
+    (6, "4. THORVAX", "5. THORVAX", "a rank in a table row"),
+    (3, "(move +1)", "(move +2)", "a move beside its chart's name"),
+    (3, "monthly chart  1", "monthly chart  2", "a rank beside its chart's name"),
+    (6, "3 to 39th", "4 to 39th", "a fall in a list, its direction said before"),
+    (13, "Kaldrith Tactics (9 April)", "Kaldrith Tactics (10 April)", "the day of a corrected dupe"),
+    (13, "groups             37 scored", "groups             38 scored", "a count under its row's label"),
+    (9, "+30  TRYZEON", "+31  TRYZEON", "a mover's move"),
 ]
 
 # Rewordings that keep every fact: they must pass.
