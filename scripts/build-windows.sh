@@ -11,9 +11,9 @@
 # VELDRANE_ISSUE names the issue folder to build (assets/ by default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 cd "$root"
 toolchain=$root/cmake/mingw-i686.cmake
-issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 
 ./scripts/setup.sh
 ./scripts/apt-install.sh g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev make

@@ -19,6 +19,7 @@
 # it stands. VERSION is its cover.txt's release.version.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 commit=$(git rev-parse HEAD)
@@ -40,7 +41,6 @@ git archive --format=tar "$commit" | tar -x -C "$source"
 # they may need is still the one beside this clone.
 VELDRANE_SIDPLAYFP_ARCHIVE=${VELDRANE_SIDPLAYFP_ARCHIVE:-$(dirname "$root")/shared/vendor/libsidplayfp-2.4.2.tar.gz}
 export VELDRANE_SIDPLAYFP_ARCHIVE
-issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 case $issue/ in
   "$root"/*) issue=$source/${issue#"$root"/} ;;
 esac

@@ -27,14 +27,6 @@ std::string_view issue_line_codes(const IssueTables& tables, int line, int slot)
     return l ? field(l->line_code) : std::string_view();
 }
 
-std::string credit_piece(std::string_view name) {
-    const std::string framed = "*" + std::string(name) + "*";
-    const std::size_t width = 25;
-    const std::size_t spare = framed.size() < width ? width - framed.size() : 0;
-    const std::size_t left = spare / 2;
-    return "a" + std::string(left, ' ') + framed + std::string(spare - left, ' ');
-}
-
 static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits, const IssueCover& cover) {
     for (int i = 1; i <= 9; ++i) texts.intro_info_lines[i] = cover.intro_info_lines[i];
     texts.intro_scroll_text = cover.intro_scroll_text;

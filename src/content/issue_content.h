@@ -78,7 +78,3 @@ void build_issue_content(IssueContent& content, const PageSource* pages, const M
 // Start-up: the cursor pattern first, then the button table, from one stream.
 void read_cursor_pattern(BuiltinDataStream& stream, CursorImages& cursors);
 void read_button_table(BuiltinDataStream& stream, Buttons& buttons);
-
-// "a", then the name framed by asterisks centred in 25 characters (the odd
-// space to the right): the intro scroller pauses with it standing centred.
-std::string credit_piece(std::string_view name);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "cover.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,6 +142,14 @@ TEST(PageToolCommands, AnswerWithTheToolsNameAndTheirUsage) {
         for (const char* command : {"check", "show", "charts", "vars"})
             EXPECT_NE(run.errors.find(std::string("veldrane_pages ") + command + " --"), std::string::npos) << command;
     }
+}
+
+TEST(CreditPiece, NameFramedAndCentredWithTheOddSpaceToTheRight) {
+    using pages::credit_piece;
+    EXPECT_EQ(credit_piece("QUARRELINE"), "a      *QUARRELINE*       ");
+    EXPECT_EQ(credit_piece("AB"), "a          *AB*           ");
+    EXPECT_EQ(credit_piece("ABC"), "a          *ABC*          ");
+    EXPECT_EQ(credit_piece("ABC").size(), 26u);
 }
 
 // The cover's limits, each refused with its file, line and the limit it breaks;
