@@ -54,6 +54,7 @@ void build_issue_content(IssueContent& content, const PageSource* pages, const M
     fill_intro_texts(content.texts, credits, cover);
     fill_menu(content.menu, cover);
 }
+
 // The cursor pattern (11 x 11, row by row), then per button the Grunge
 // rectangle, initial selection and glow, then per button the Carbon rectangle.
 static const int builtin_values[] = {
