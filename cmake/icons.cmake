@@ -4,7 +4,7 @@
 # install (packaging/) takes them all; the browser page's manifest can take
 # its sizes from the same folder: `add_dependencies(TARGET veldrane_icons)`
 # and VELDRANE_ICON_DIR. A cross build runs the native make_icon it imports.
-set(VELDRANE_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/art/icon/veldrane.txt)
+set(VELDRANE_ICON_SOURCE ${VELDRANE_ISSUE_ART}/icon/veldrane.txt)
 set(VELDRANE_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 file(STRINGS ${VELDRANE_ICON_SOURCE} icon_sizes_line REGEX "^sizes ")
 string(REGEX REPLACE "^sizes +" "" VELDRANE_ICON_SIZES "${icon_sizes_line}")

@@ -8,10 +8,12 @@
 # builds the host tools natively and imports them, then builds the page. A
 # second run reuses the cache and rebuilds only what changed. Serve the page with scripts/serve-web.sh.
 # VELDRANE_TEST_HOOKS=ON builds the page the browser check needs (test-web.sh).
+# VELDRANE_ISSUE names the issue folder to build (assets/ by default).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 out=$root/build-web
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 
 "$here/setup.sh"  # the native build, for the host tools
 "$here/apt-install.sh" emscripten
@@ -27,7 +29,7 @@ port_label=WebAssembly port_configure=emconfigure port_make="emmake make" port_c
 port_libraries libopenmpt libsidplayfp
 
 # The programs that make the assets run here, so they are built natively.
-cmake -S "$root" -B "$out/host-tools" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$out/host-tools" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF >/dev/null
 cmake --build "$out/host-tools" -j"$port_jobs" --target host_tools
 
 # The page. pkg-config and CMake look for the libraries only in the cache.
@@ -35,7 +37,8 @@ port_cmake_cache "$out"
 # The checkout's and the cache's paths mapped away, as in the libraries.
 map="-ffile-prefix-map=$root=/veldrane $port_map"
 PKG_CONFIG_LIBDIR=$port_prefix/lib/pkgconfig \
-  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" \
+  emcmake cmake -S "$root" -B "$out" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$map" \
+    -DCMAKE_CXX_FLAGS="$map" \
     -DVELDRANE_HOST_TOOLS="$out/host-tools/veldrane-host-tools.cmake" \
     -DVELDRANE_TEST_HOOKS="${VELDRANE_TEST_HOOKS:-OFF}" \
     -DCMAKE_FIND_ROOT_PATH="$port_prefix" >/dev/null

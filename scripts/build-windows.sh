@@ -9,8 +9,10 @@
 # ${VELDRANE_CACHE:-~/.cache/veldrane}/i686-w64-mingw32), builds the host
 # tools natively (build-windows/host) and then the program with
 # cmake/mingw-i686.cmake. A second run reuses the libraries in the cache.
+# VELDRANE_ISSUE names the issue folder to build (assets/ by default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 cd "$root"
 toolchain=$root/cmake/mingw-i686.cmake
 
@@ -22,13 +24,13 @@ port_host_options="--host=$port_target CC=$port_target-gcc-posix CXX=$port_targe
 port_libraries sdl2 libopenmpt libsidplayfp
 
 # The programs that make the assets run here, so they are built natively.
-cmake -S . -B build-windows/host -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
+cmake -S . -B build-windows/host -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
 cmake --build build-windows/host -j "$port_jobs" --target host_tools
 
 port_cmake_cache build-windows
 # The checkout's and the cache's paths mapped away, as in the libraries.
 map="-ffile-prefix-map=$root=/veldrane $port_map"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$port_prefix" \
+cmake -S . -B build-windows -DVELDRANE_ISSUE="$issue" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELDRANE_TARGET_PREFIX:PATH="$port_prefix" \
   -DVELDRANE_HOST_TOOLS="$root/build-windows/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map"
 cmake --build build-windows -j "$port_jobs" --target veldrane veldrane_libretro

@@ -173,10 +173,13 @@ start_display() {
 }
 
 windowed=(SDL_VIDEODRIVER=x11)
+# The window's title is the issue's (display.title of its cover.txt).
+issue=$(cd "${VELDRANE_ISSUE:-$here/../assets}" && pwd)
+title=$(sed -n 's/^display.title *= *"\(.*\)" *$/\1/p' "$issue/cover.txt")
 window=""
 start_windowed() {
   start "${windowed[@]}" "$@"
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name 'CODED BY QUARRELINE')
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name "$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')")
   [ -n "$window" ] || fails "no window within 10 s"
 }
 key() { xdotool key --clearmodifiers "$@"; }

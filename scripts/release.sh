@@ -20,11 +20,15 @@
 # SOURCE_DATE_EPOCH to the commit's time: two runs from the same commit make
 # the same bytes. The Windows and browser builds reuse the libraries their
 # scripts keep in ~/.cache/veldrane. JOBS sets the parallel build jobs.
+# VELDRANE_ISSUE names the issue folder (assets/ by default); one inside the
+# checkout is taken from the commit like everything else, one outside it as
+# it stands. VERSION is its cover.txt's release.version.
 set -eu
 # Whatever the builder's umask, every file and folder made here (the trees the
 # package, the tarball and the zips are made of) gets the same modes.
 umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 commit=$(git rev-parse HEAD)
@@ -46,8 +50,16 @@ git archive --format=tar "$commit" | tar -x -C "$source"
 # they may need is still the one beside this clone.
 VELDRANE_SIDPLAYFP_ARCHIVE=${VELDRANE_SIDPLAYFP_ARCHIVE:-$(dirname "$root")/shared/vendor/libsidplayfp-2.4.2.tar.gz}
 export VELDRANE_SIDPLAYFP_ARCHIVE
-version=$(sed -n 's/^project(veldrane VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
-[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
+case $issue/ in
+  "$root"/*) issue=$source/${issue#"$root"/} ;;
+esac
+[ -f "$issue/cover.txt" ] || { echo "release.sh: $issue is not an issue folder (no cover.txt)" >&2; exit 1; }
+VELDRANE_ISSUE=$issue
+export VELDRANE_ISSUE
+# cover_value KEY: the quoted value of KEY in the issue's cover.txt.
+cover_value() { sed -n "s/^$1 *= *\"\(.*\)\" *\$/\1/p" "$issue/cover.txt"; }
+version=$(cover_value release.version)
+[ -n "$version" ] || { echo "release.sh: no release.version in $issue/cover.txt" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
 # Files in an archive: the commit's time, no owner, modes by a fixed rule.
@@ -88,7 +100,7 @@ echo "release.sh: Linux ($arch)" >&2
 # build folder mapped away, so no path of this machine enters the program.
 cd "$source"
 cflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$work=."
-step configure cmake -S "$source" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF \
+step configure cmake -S "$source" -B "$work/linux" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF \
   -DVELDRANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 step build cmake --build "$work/linux" -j "$jobs"
@@ -121,7 +133,9 @@ exe=$source/build-windows/veldrane.exe
 windows=$work/windows/veldrane-$version-windows-i686
 mkdir -p "$windows"
 cp "$exe" "$windows/veldrane.exe"
-sed "s/@VERSION@/$version/g" "$source/packaging/README-windows.txt" >"$work/windows/README.txt"
+released=$(sed -n 's/^release_date *= *//p' "$issue/world/issue.txt")
+sed -e "s/@VERSION@/$version/g" -e "s/@ISSUE@/$(cover_value release.issue)/g" -e "s/@RELEASED@/$released/g" \
+  "$source/packaging/README-windows.txt" >"$work/windows/README.txt"
 crlf "$work/windows/README.txt" "$windows/README.txt"
 crlf /usr/share/common-licenses/GPL-2 "$windows/COPYING.txt"
 make_zip "$windows" "$dist/$(basename "$windows").zip"

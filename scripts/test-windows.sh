@@ -48,9 +48,12 @@ wineboot -i >/dev/null 2>&1
 shot() { xwd -root -silent >"$out/$1.xwd"; }
 . "$root/scripts/until-ok.sh"
 intro_on_screen() { shot intro && check intro "$out/intro.xwd"; }
-reader_on_screen() { shot reader && check reader "$out/reader.xwd" assets/art/generated/skin_grunge.bin; }
+reader_on_screen() { shot reader && check reader "$out/reader.xwd" build-windows/generated/art/skin_grunge.bin; }
 error_box_open() { xwininfo -root -tree | grep -q '"Error"'; }
-window_open() { xwininfo -root -tree | grep -q '"CODED BY QUARRELINE :-)"'; }
+# The window's title is the issue's (display.title of its cover.txt).
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
+title=$(sed -n 's/^display.title *= *"\(.*\)" *$/\1/p' "$issue/cover.txt")
+window_open() { xwininfo -root -tree | grep -qF "\"$title\""; }
 screen_black() { shot black && check black "$out/black.xwd"; }
 # start NAME VARIABLE=VALUE...: runs the exe in the background, its exit code
 # going to $out/NAME.status.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, checks the C++ files' formatting, builds
-# everything and runs every test: the Release build's tests, every test again
+# everything and runs every test: the Release build's tests, a second issue's
+# build, fact-check and run, every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the SDL audio
 # thread's tests and the tune and song storms under ThreadSanitizer.
 # JOBS sets the parallel build and test jobs (default: every core).
@@ -19,6 +20,13 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The unit tests once more, all in one process in their order, so a test that
 # passes only on its own (state left by another test) shows.
 ./build/tests/veldrane_tests --gtest_brief=1
+
+# A second issue from its own folder (tests/fixtures/issue42): the program
+# builds from it, its pages pass their fact-check against its own world, and
+# its run reaches the reader on its own editorial.
+cmake -S . -B build-issue42 -DCMAKE_BUILD_TYPE=Release -DVELDRANE_ISSUE=tests/fixtures/issue42 -DVELDRANE_BENCH=OFF
+cmake --build build-issue42 -j "$jobs"
+ctest --test-dir build-issue42 --output-on-failure -j "$jobs"
 
 # Memory and undefined-behaviour faults: the first report fails the test. The
 # real binary's fault runs (timed, through SDL) run in the Release tree only.

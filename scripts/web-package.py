@@ -4,7 +4,7 @@ index.wasm, the SID worker sid-worker.js and sid-worker.wasm, and the text
 data page-text.json): the page itself, its icons, its web app manifest, its
 service worker and the one-file page.
 
-    web-package.py PAGE_DIR ICON_DIR [TEMPLATE]
+    web-package.py PAGE_DIR ICON_DIR COVER [TEMPLATE]
 
   index.html                  written from TEMPLATE (src/web/index.html) with
                               the issue's name, the page's description and
@@ -12,7 +12,9 @@ service worker and the one-file page.
                               TEMPLATE the index.html there stays as it is
   icon-192.png, icon-512.png  the program's icon, as make_icon drew it into
                               ICON_DIR (the same files the desktop installs)
-  veldrane.webmanifest        installable, full screen, landscape
+  veldrane.webmanifest        installable, full screen, landscape; its name
+                              and description are web.name and
+                              web.description of the issue's COVER (cover.txt)
   sw.js                       keeps the page's files for offline reading; each
                               file is kept under its content's hash, so a new
                               build replaces exactly the files that changed
@@ -25,6 +27,7 @@ import base64
 import hashlib
 import json
 import os
+import re
 import sys
 
 
@@ -82,6 +85,16 @@ self.addEventListener("fetch", (event) => {
   })());
 });
 """
+
+
+def cover_value(cover, key):
+    """The quoted value of KEY in the issue's cover.txt."""
+    with open(cover, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*' + re.escape(key) + r'\s*=\s*"(.*)"\s*$', line)
+            if m:
+                return m.group(1)
+    sys.exit(f"web-package: {cover} has no {key} = \"...\"")
 
 
 def read(page_dir, name, mode="r"):
@@ -144,9 +157,11 @@ def page_from_template(template, text):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    page_dir, icon_dir = sys.argv[1], sys.argv[2]
+    page_dir, icon_dir, cover = sys.argv[1:4]
+    manifest = {"name": cover_value(cover, "web.name"), "short_name": MANIFEST["short_name"],
+                "description": cover_value(cover, "web.description"), **MANIFEST}
 
     def write(name, data):
         with open(os.path.join(page_dir, name), "wb") as f:
@@ -154,13 +169,12 @@ def main():
 
     with open(os.path.join(page_dir, "page-text.json")) as f:
         text = json.load(f)
-    if len(sys.argv) == 4:
-        write("index.html", page_from_template(sys.argv[3], text))
+    if len(sys.argv) == 5:
+        write("index.html", page_from_template(sys.argv[4], text))
 
     for size in (192, 512):
         with open(os.path.join(icon_dir, f"{size}x{size}", "apps", "veldrane.png"), "rb") as f:
             write(f"icon-{size}.png", f.read())
-    manifest = {"name": text["issue"], **MANIFEST, "description": text["description"]}
     write("veldrane.webmanifest", json.dumps(manifest, indent=2) + "\n")
     files = {}
     for name in ("index.html", "index.js", "index.wasm", "sid-worker.js", "sid-worker.wasm", "icon-192.png",

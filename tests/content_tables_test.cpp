@@ -14,13 +14,6 @@ struct Tables : ::testing::Test {
     void SetUp() override { build_issue_content(*content, issue_pages, music_credits); }
 };
 
-TEST(CreditPiece, NameFramedAndCentredWithTheOddSpaceToTheRight) {
-    EXPECT_EQ(credit_piece("QUARRELINE"), "a      *QUARRELINE*       ");
-    EXPECT_EQ(credit_piece("AB"), "a          *AB*           ");
-    EXPECT_EQ(credit_piece("ABC"), "a          *ABC*          ");
-    EXPECT_EQ(credit_piece("ABC").size(), 26u);
-}
-
 TEST_F(Tables, ScrollerTextHasItsPausePiecesInOrder) {
     const std::string& text = content->texts.intro_scroll_text;
     EXPECT_EQ(text.substr(0, 67), std::string(66, ' ') + "a");

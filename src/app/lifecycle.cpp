@@ -34,7 +34,7 @@ void start_up(Veldrane& v) {
     build_issue_content(v.content, issue_pages, music_credits);
     init_loaded_page(v.page);
     prepare_page_layouts(v.page, v.content.tables);  // every later load is a copy
-    load_page(v.page, v.content.tables, 11);         // the reader opens on the editorial
+    load_page(v.page, v.content.tables, v.content.menu.opening_slot);
     record_sid_tunes(v.sid);
     prepare_skins(v.skins);
     build_font(v.font, asset_font_image, asset_font_image_size, asset_font_palette, asset_font_palette_size);
@@ -83,8 +83,8 @@ bool go_to(Veldrane& v, Phase phase) {
 bool start_up_step(Veldrane& v, StepResult&) {
     start_up(v);
     display_set_close_exits(0);
-    display_configure(0, "VELDRANE PREVIEW\rFULL SCREEN?", 0, 1);
-    if (!display_open("CODED BY QUARRELINE :-)", SCREEN_WIDTH, SCREEN_HEIGHT)) {
+    display_configure(0, issue_cover.display_question, 0, 1);
+    if (!display_open(issue_cover.display_title, SCREEN_WIDTH, SCREEN_HEIGHT)) {
         // The run ends at once, without waiting for the SID emulation's
         // set-up: the host ends the process or finishes the work before it
         // frees the state.

@@ -1,7 +1,6 @@
 #include "content/issue_content.h"
 
 #include <algorithm>
-#include <cctype>
 
 static const PageLine* page_line(const IssueTables& tables, int line, int slot) {
     if (slot < 0 || slot >= PAGE_SLOTS || line < 0) return nullptr;
@@ -28,48 +27,9 @@ std::string_view issue_line_codes(const IssueTables& tables, int line, int slot)
     return l ? field(l->line_code) : std::string_view();
 }
 
-std::string credit_piece(std::string_view name) {
-    const std::string framed = "*" + std::string(name) + "*";
-    const std::size_t width = 25;
-    const std::size_t spare = framed.size() < width ? width - framed.size() : 0;
-    const std::size_t left = spare / 2;
-    return "a" + std::string(left, ' ') + framed + std::string(spare - left, ' ');
-}
-
-static std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits) {
-    const char* info[10] = {"", "***********************", "*VELDRANE*",  "***********************",
-                            "", "issue number 41",         "Released on", "27-04-2010",
-                            "", "= TRY F1 TO F12 ="};
-    for (int i = 1; i <= 9; ++i) texts.intro_info_lines[i] = info[i];
-
-    const std::string composer = upper(credits.composer_handle);
-    texts.intro_scroll_text =
-        std::string(66, ' ') +
-        "a     ** WELCOME **        ---------------------------------------------- "
-        "aVELDRANE 41"
-        " ------------------ RELEASED BY VELDRANE STAFF ON 27 APRIL IN 2010!! ------------------ "
-        "THIS TIME I BRING YOU:     "
-        "12 CLASSIC SID TUNES BY " +
-        composer +
-        "! ----- "
-        "ANOTHER BUNCH OF LETTERS TO THE EDITOR! ----- "
-        "ALLWAYS THE BEST IN SCENE STATS! ----- "
-        "FOUR HANDPICKED TUNES FOR YOU! ----- "
-        "TWO SKINS TO CHOOSE FROM!      "
-        "AND SO MUCH MORE............              "
-        "INTRO CREDITS ----- MUSIC BY: " +
-        credit_piece(composer) +
-        "!"
-        "PROGRAMMING BY: " +
-        credit_piece("QUARRELINE") + "SID REPLAY ROUTINE BY: " + credit_piece(upper(credits.sid_replay)) +
-        " PLEASE PRESS THE -LEFT MOUSE- BUTTON OR -ESCAPE- TO BEGIN   ----   WE HOPE YOU ENJOY IT   "
-        "   *******************************************************";
+static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits, const IssueCover& cover) {
+    for (int i = 1; i <= 9; ++i) texts.intro_info_lines[i] = cover.intro_info_lines[i];
+    texts.intro_scroll_text = cover.intro_scroll_text;
 
     const std::string hint =
         std::string(65, ' ') + "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
@@ -77,45 +37,22 @@ static void fill_intro_texts(IntroTexts& texts, const MusicCredits& credits) {
         texts.song_scroll_texts[n] = hint + credits.xm_titles[n] + " composed by " + credits.composer + "....";
 }
 
-static void fill_menu(Menu& menu) {
-    struct Entry {
-        int number;
-        const char* label;
-        int enabled;
-    };
-    static const Entry entries[] = {
-        {1, "> Monthly Chart", 1},
-        {2, "> Monthly Overview", 1},
-        {3, "> Group Of The Month", 1},
-        {4, "> Group Release Stats", 1},
-        {5, "> Yearly Stats", 1},
-        {6, "> Yearly Overview", 1},
-        {7, "> Group Of The Year", 1},
-        {8, "> Alltime Stats", 1},
-        {9, "> Alltime Overview", 1},
-        {11, "> This Issues Editorial", 1},
-        {13, "> Credits For The Charts", 1},
-        {14, "> Letters To The Editor", 1},
-        {15, "> This Issues Music", 1},
-        {16, "> Interview with you?", 1},
-        {17, "> No Good Games for Xmas09?", 0},
-        {18, "> Interview with you?", 0},
-        {19, "> New ISO/DOX rules Status!", 0},
-        {20, "> Article here", 0},
-    };
-    menu.menu_title = "VELDRANE ISSUE 41";
-    for (const Entry& e : entries) {
-        menu.menu_label[e.number] = e.label;
-        menu.menu_entry_enabled[e.number] = e.enabled;
+static void fill_menu(Menu& menu, const IssueCover& cover) {
+    menu.menu_title = cover.menu_title;
+    for (int e = 1; e <= MENU_ENTRIES; ++e) {
+        menu.menu_label[e] = cover.menu_label[e];
+        menu.menu_entry_enabled[e] = cover.menu_entry_enabled[e];
     }
     std::fill(std::begin(menu.menu_selected), std::end(menu.menu_selected), 0);
-    menu.menu_selected[11] = 1;  // the editorial is shown first
+    menu.opening_slot = cover.opening_slot;
+    menu.menu_selected[cover.opening_slot] = 1;  // the opening page is shown first
 }
 
-void build_issue_content(IssueContent& content, const PageSource* pages, const MusicCredits& credits) {
+void build_issue_content(IssueContent& content, const PageSource* pages, const MusicCredits& credits,
+                         const IssueCover& cover) {
     std::copy_n(pages, PAGE_SLOTS, content.tables.pages);
-    fill_intro_texts(content.texts, credits);
-    fill_menu(content.menu);
+    fill_intro_texts(content.texts, credits, cover);
+    fill_menu(content.menu, cover);
 }
 
 // The cursor pattern (11 x 11, row by row), then per button the Grunge

@@ -30,6 +30,7 @@ struct Menu {
     std::string menu_label[MENU_ENTRIES + 1];
     int menu_entry_enabled[MENU_ENTRIES + 1] = {};
     int menu_selected[MENU_ENTRIES + 1] = {};  // 1 = the entry's page is shown
+    int opening_slot = 0;                      // the articles entry whose page the reader opens on
 };
 
 struct IntroTexts {
@@ -74,11 +75,8 @@ struct IssueContent {
 };
 
 // Start-up: the pages, the text tables, the menu table and its selection.
-void build_issue_content(IssueContent& content, const PageSource* pages, const MusicCredits& credits);
+void build_issue_content(IssueContent& content, const PageSource* pages, const MusicCredits& credits,
+                         const IssueCover& cover = issue_cover);
 // Start-up: the cursor pattern first, then the button table, from one stream.
 void read_cursor_pattern(BuiltinDataStream& stream, CursorImages& cursors);
 void read_button_table(BuiltinDataStream& stream, Buttons& buttons);
-
-// "a", then the name framed by asterisks centred in 25 characters (the odd
-// space to the right): the intro scroller pauses with it standing centred.
-std::string credit_piece(std::string_view name);

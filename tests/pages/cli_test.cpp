@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "cover.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,6 +142,58 @@ TEST(PageToolCommands, AnswerWithTheToolsNameAndTheirUsage) {
         for (const char* command : {"check", "show", "charts", "vars"})
             EXPECT_NE(run.errors.find(std::string("veldrane_pages ") + command + " --"), std::string::npos) << command;
     }
+}
+
+TEST(CreditPiece, NameFramedAndCentredWithTheOddSpaceToTheRight) {
+    using pages::credit_piece;
+    EXPECT_EQ(credit_piece("QUARRELINE"), "a      *QUARRELINE*       ");
+    EXPECT_EQ(credit_piece("AB"), "a          *AB*           ");
+    EXPECT_EQ(credit_piece("ABC"), "a          *ABC*          ");
+    EXPECT_EQ(credit_piece("ABC").size(), 26u);
+}
+
+// The cover's limits, each refused with its file, line and the limit it breaks;
+// issue 41's own cover passes and gives the program its opening page.
+TEST(Cli, CoverPastItsLimitsIsRefusedByName) {
+    const std::string cover = read_whole(PAGES_ASSETS "/cover.txt");
+    const std::string credits = std::string(" --credits '") + PAGES_ASSETS "/music/credits.txt'";
+    const fs::path out = fs::temp_directory_path() / ("pages_cli_cover_" + std::to_string(::getpid()) + ".cpp");
+    const ToolRun good =
+        run_tool("cover --cover '" PAGES_ASSETS "/cover.txt'" + credits + " --out '" + out.string() + "'");
+    EXPECT_EQ(good.exit_code, 0) << good.errors;
+    EXPECT_NE(read_whole(out).find("    11,\n"), std::string::npos) << "the opening slot";
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"menu.20 = ", "menu.10 = \"1 > Help\"\nmenu.20 = ", "entries 10 and 12 (HELP and RULES)"},
+        {"menu.20 = ", "menu.12 = \"0 > Rules\"\nmenu.20 = ", "entries 10 and 12 (HELP and RULES)"},
+        {"menu.20 = ", "menu.21 = \"1 > Switch\"\nmenu.20 = ", "21 is the menu-switch cell"},
+        {"menu.20 = ", "menu.22 = \"1 > More\"\nmenu.20 = ", "the menu has entries 1..21"},
+        {"opening = \"11\"", "opening = \"3\"", "an enabled entry of the articles menu"},
+        {"opening = \"11\"", "opening = \"17\"", "an enabled entry of the articles menu"},
+        {"intro.9 = ", "intro.10 = \"x\"\nintro.9 = ", "nine info lines"},
+        {"editor = ", "editr = \"x\"\neditor = ", "unknown key 'editr'"},
+        {"scroll.18 = ", "scroll.20 = \"x\"\nscroll.18 = ", "without a gap"},
+        {"scroll.14 = \"{credit QUARRELINE}\"", "scroll.14 = \"{credits QUARRELINE}\"", "unknown 'credits QUARRELINE'"},
+        {"display.title = \"", "display.title = \"\xe2\x82\xac", "not one of code page 437's"},
+    };
+    const fs::path bad = fs::temp_directory_path() / ("pages_cli_cover_" + std::to_string(::getpid()) + ".txt");
+    for (const Case& c : cases) {
+        std::string text = cover;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(bad, std::ios::binary) << text;
+        const ToolRun run =
+            run_tool("cover --cover '" + bad.string() + "'" + credits + " --out '" + out.string() + "'");
+        EXPECT_EQ(run.exit_code, 1) << c.to;
+        EXPECT_NE(run.errors.find(bad.string() + ":"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.to << ": " << run.errors;
+    }
+    fs::remove(bad);
+    fs::remove(out);
 }
 
 }  // namespace

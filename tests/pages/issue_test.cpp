@@ -126,10 +126,14 @@ std::vector<ChartLine> read_chart(int slot) {
     return rows;
 }
 
+// Issue 41's line counts, as its pages/lines.txt fixes them.
+constexpr int ISSUE_41_LINE_COUNTS[21] = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
+                                          57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
+
 TEST(Issue, EverySlotHasItsLineCountAndFrame) {
     for (int slot = 1; slot <= 20; ++slot) {
         const auto& lines = page(slot);
-        const int n = SLOT_LINE_COUNTS[static_cast<std::size_t>(slot)];
+        const int n = ISSUE_41_LINE_COUNTS[slot];
         ASSERT_EQ(static_cast<int>(lines.size()), n + 1) << "slot " << slot;
         EXPECT_EQ(lines[0].text, "") << "slot " << slot;
         EXPECT_EQ(lines[0].colours, std::string(80, '1'));
@@ -307,6 +311,7 @@ std::string pages_with(int slot, const std::string& extra_line) {
         const std::string name = slot_file_name(s);
         fs::copy_file(fs::path(PAGES_ASSETS "/pages") / name, dir / name);
     }
+    fs::copy_file(fs::path(PAGES_ASSETS "/pages/lines.txt"), dir / "lines.txt");
     std::ofstream(dir / slot_file_name(slot), std::ios::app) << extra_line << "\n";
     return dir.string();
 }
@@ -333,6 +338,28 @@ TEST(Issue, APageOfTheWrongLengthStopsTheWholeIssue) {
     EXPECT_NE(errors[0].file.find("slot16.txt"), std::string::npos);
     EXPECT_NE(errors[0].message.find("1 too many"), std::string::npos) << errors[0].message;
     std::filesystem::remove_all(dir);
+}
+
+// The limits every issue shares, with or without a lines.txt: a page slot past
+// 20 and a page whose "<END>" line would fall past row 4999 are refused by name.
+TEST(Issue, AFolderPastTheTablesLimitsIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string dir = pages_with(17, "");
+    fs::remove(fs::path(dir) / "lines.txt");
+    fs::copy_file(fs::path(dir) / "slot20.txt", fs::path(dir) / "slot21.txt");
+    {
+        std::ofstream long_page(fs::path(dir) / "slot17.txt", std::ios::app);
+        for (int i = 0; i < 5000; ++i) long_page << "  {c2:a line}\n";
+    }
+    BuiltIssue built;
+    std::vector<Diagnostic> errors;
+    EXPECT_FALSE(build_issue(real_sources(dir), built, errors));
+    std::string all;
+    for (const Diagnostic& d : errors) all += format_diagnostic(d) + "\n";
+    EXPECT_NE(all.find("slot21.txt:1:1: an issue has 20 page slots"), std::string::npos) << all;
+    EXPECT_NE(all.find("slot17.txt"), std::string::npos) << all;
+    EXPECT_NE(all.find("4999 lines"), std::string::npos) << all;
+    fs::remove_all(dir);
 }
 
 }  // namespace

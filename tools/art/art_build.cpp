@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -59,7 +60,37 @@ std::string write_art_files(const std::string& out_dir, const ArtFiles& files, c
     return "";
 }
 
-ArtFiles generate_art(const std::string& source_dir) {
+namespace {
+
+// The number and release date of the issue, from its issue.txt.
+void fill_footers(SkinParams& params, const std::string& issue_file) {
+    std::ifstream in(issue_file, std::ios::binary);
+    if (!in) throw SourceError(issue_file + ":1:1: cannot read the issue's number and release date for the footers");
+    std::map<std::string, std::string> keys;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+        auto trim = [](std::string t) {
+            const std::size_t a = t.find_first_not_of(" \t\r"), b = t.find_last_not_of(" \t\r");
+            return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+        };
+        keys[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    for (const char* key : {"number", "release_date"})
+        if (keys[key].empty()) throw SourceError(issue_file + ":1:1: needs '" + key + " = ...' for the skins' footers");
+    for (const char* footer : {"grunge.footer", "carbon.footer"}) {
+        std::string& text = params.values[footer].text;
+        for (const char* key : {"number", "release_date"}) {
+            const std::string mark = std::string("{") + key + "}";
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+                text.replace(at, mark.size(), keys[key]);
+        }
+    }
+}
+
+}  // namespace
+
+ArtFiles generate_art(const std::string& source_dir, const std::string& issue_file) {
     ArtFiles files;
     ReaderFont reader = build_reader_font(load_glyph_source(source_dir + "/reader_font.txt", CELL_W, CELL_H));
     IntroFont intro = build_intro_font(load_glyph_source(source_dir + "/intro_font.txt", INTRO_DESIGN, INTRO_DESIGN));
@@ -68,6 +99,7 @@ ArtFiles generate_art(const std::string& source_dir) {
     check_caption_font(mini_src, "mini");
     check_caption_font(label_src, "label");
     SkinParams params = load_skin_params(source_dir + "/skins.txt");
+    fill_footers(params, issue_file.empty() ? source_dir + "/../world/issue.txt" : issue_file);
 
     files["font_image.bin"] = reader.image.pixels;
     files["font_palette.bin"] = palette_bytes(reader.palette);

@@ -11,8 +11,11 @@ namespace art {
 
 using ArtFiles = std::map<std::string, std::vector<uint8_t>>;  // file name -> bytes
 
-// Throws SourceError for a faulty source.
-ArtFiles generate_art(const std::string& source_dir);
+// Throws SourceError for a faulty source. The skins' footers name the issue:
+// in them {number} and {release_date} are those keys of issue_file (the
+// issue's world/issue.txt), by default the one beside source_dir in its
+// issue folder (source_dir/../world/issue.txt).
+ArtFiles generate_art(const std::string& source_dir, const std::string& issue_file = "");
 
 // Writes each file into out_dir (made if missing) unless its bytes are
 // already there. A file is written whole to a new temporary file in out_dir

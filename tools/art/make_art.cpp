@@ -1,6 +1,8 @@
-// make_art SOURCE_DIR OUT_DIR
+// make_art SOURCE_DIR OUT_DIR [ISSUE_TXT]
 // Makes the skins, fonts and their PNG previews from the sources in
-// SOURCE_DIR (assets/art) and writes them to OUT_DIR. A file whose bytes are
+// SOURCE_DIR (an issue folder's art/) and writes them to OUT_DIR. The skins'
+// footers take the issue's number and date from ISSUE_TXT, by default the
+// world/issue.txt beside SOURCE_DIR. A file whose bytes are
 // already there is left untouched, so its time stamp does not change.
 #include <cstdio>
 
@@ -8,13 +10,13 @@
 #include "art_image.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_art SOURCE_DIR OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_art SOURCE_DIR OUT_DIR [ISSUE_TXT]\n");
         return 2;
     }
     art::ArtFiles files;
     try {
-        files = art::generate_art(argv[1]);
+        files = art::generate_art(argv[1], argc == 4 ? argv[3] : "");
     } catch (const art::SourceError& e) {
         std::fprintf(stderr, "make_art: %s\n", e.what());  // file:line:column: what is wrong
         return 1;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "tool_io.h"
 
 #include "credit_keys.h"
 #include "tool_io.h"
 
 namespace pages {
-
-const std::array<int, 21> SLOT_LINE_COUNTS = {0,  39,  32, 61, 1647, 45, 37, 23, 181, 62, 117,
-                                              57, 411, 87, 50, 127,  7,  5,  7,  3,   5};
 
 std::string slot_file_name(int slot) {
     char buf[32];
@@ -66,8 +67,44 @@ bool load_credits(const std::string& path, KeyValues& raw, CreditsBytes& out, st
     return ok;
 }
 
-void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, std::vector<Diagnostic>& errors) {
-    const int want = SLOT_LINE_COUNTS[static_cast<std::size_t>(slot)];
+bool load_slot_facts(const std::string& pages_dir, SlotFacts& out, std::vector<Diagnostic>& errors) {
+    const std::string path = pages_dir + "/lines.txt";
+    if (!std::filesystem::exists(path)) return true;
+    KeyValues kv;
+    if (!read_key_values(path, kv, errors)) return false;
+    bool ok = true;
+    for (const auto& [key, value] : kv.values) {
+        const int line = kv.lines[key];
+        std::string why;
+        int slot = 0;
+        if (key.rfind("slot.", 0) == 0 && parse_number(key.substr(5), 1, PAGE_SLOT_COUNT, slot, why)) {
+            if (!parse_number(value, 1, LAST_END_LINE, out.line_count[static_cast<std::size_t>(slot)], why)) {
+                errors.push_back({path, line, 1, key + ": " + why + " (a page's \"<END>\" line stands at 1..4999)"});
+                ok = false;
+            }
+        } else if (key == "blank") {
+            std::istringstream words(value);
+            for (std::string w; words >> w;) {
+                if (!parse_number(w, 1, PAGE_SLOT_COUNT, slot, why)) {
+                    errors.push_back({path, line, 1, "blank: " + why + " (the page slots are 1..20)"});
+                    ok = false;
+                } else {
+                    out.blank[static_cast<std::size_t>(slot)] = true;
+                }
+            }
+        } else {
+            errors.push_back({path, line, 1,
+                              "unknown key " + tool_io::quoted(key) +
+                                  " (lines.txt has slot.1..slot.20 and blank; the page slots are 1..20)"});
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, const SlotFacts& facts,
+                      std::vector<Diagnostic>& errors) {
+    const int want = facts.line_count[static_cast<std::size_t>(slot)];
     const int have = page.line_count();
     // Where the source goes wrong: the first line too many, or the last line.
     auto source_line = [&](int page_line) {
@@ -76,21 +113,41 @@ void check_page_shape(int slot, const std::string& file, const ConvertedPage& pa
             line = std::max(line, page.source_lines[static_cast<std::size_t>(i)]);
         return line;
     };
-    if (have != want) {
+    if (have > LAST_END_LINE) {
+        errors.push_back({file, source_line(LAST_END_LINE), 1,
+                          "the page has " + std::to_string(have) +
+                              " lines; the tables hold lines 0..5000, so \"<END>\" stands at line 4999 or before"});
+    } else if (want != 0 && have != want) {
         const int diff = have - want;
         errors.push_back({file, source_line(diff > 0 ? want : have), 1,
                           "the page has " + std::to_string(have) + " lines (\"<END>\" at line " + std::to_string(have) +
-                              "), the issue's slot table gives " + std::to_string(want) + ": " +
+                              "), the issue's lines.txt gives " + std::to_string(want) + ": " +
                               std::to_string(diff < 0 ? -diff : diff) + (diff < 0 ? " too few" : " too many")});
     }
-    if (slot == 19) {
+    if (facts.blank[static_cast<std::size_t>(slot)]) {
         for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
             if (!page.lines[i].text.empty() || page.lines[i].line_code != '0') {
                 errors.push_back({file, source_line(static_cast<int>(i)), 1,
-                                  "slot 19 holds only blank lines; page line " + std::to_string(i) + " is not blank"});
+                                  "slot " + std::to_string(slot) + " holds only blank lines (lines.txt); page line " +
+                                      std::to_string(i) + " is not blank"});
                 break;
             }
         }
+    }
+}
+
+// A page source outside slots 1..20 would never be shown: refused by name.
+void check_slot_files(const std::string& pages_dir, std::vector<Diagnostic>& errors) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pages_dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("slot", 0) != 0 || name.size() < 9 || name.substr(name.size() - 4) != ".txt") continue;
+        int slot = 0;
+        std::string why;
+        if (!parse_number(name.substr(4, name.size() - 8), 1, PAGE_SLOT_COUNT, slot, why) ||
+            name != slot_file_name(slot))
+            errors.push_back({entry.path().string(), 1, 1,
+                              "an issue has 20 page slots, slot01.txt .. slot20.txt (slot 0 stays empty)"});
     }
 }
 
@@ -108,15 +165,18 @@ bool load_issue_data(const IssueSources& sources, IssueData& data, CreditsBytes&
 bool build_issue(const IssueSources& sources, BuiltIssue& issue, std::vector<Diagnostic>& errors) {
     const std::size_t before = errors.size();
     if (!load_issue_data(sources, issue.data, issue.credits, errors)) return false;
+    SlotFacts facts;
+    if (!load_slot_facts(sources.pages, facts, errors)) return false;
+    check_slot_files(sources.pages, errors);
     const PageContext context = issue_context(issue.data);
-    for (int slot = 1; slot <= 20; ++slot) {
+    for (int slot = 1; slot <= PAGE_SLOT_COUNT; ++slot) {
         const std::string file = sources.pages + "/" + slot_file_name(slot);
         std::string source;
         if (!read_input_file(file, source, errors)) continue;
         ConvertedPage& page = issue.pages[static_cast<std::size_t>(slot)];
         page = convert_page_source(file, source, context);
         errors.insert(errors.end(), page.errors.begin(), page.errors.end());
-        if (page.errors.empty()) check_page_shape(slot, file, page, errors);
+        if (page.errors.empty()) check_page_shape(slot, file, page, facts, errors);
     }
     return errors.size() == before;
 }

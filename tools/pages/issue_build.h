@@ -11,8 +11,20 @@
 
 namespace pages {
 
-// Line count n (index of the "<END>" line) of each slot 1..20, as this issue has them.
-extern const std::array<int, 21> SLOT_LINE_COUNTS;
+// The limits every issue shares: page slots 1..20 (slot 0 empty) in tables of
+// lines 0..5000, so a page's "<END>" line stands at line 4999 or before.
+constexpr int PAGE_SLOT_COUNT = 20;
+constexpr int LAST_END_LINE = 4999;
+
+// What an issue's pages/lines.txt fixes of its own pages: the line count n
+// (index of the "<END>" line) of a slot ("slot.N = n"; 0 where it gives none)
+// and the slots that hold only blank lines ("blank = N N ...").
+struct SlotFacts {
+    std::array<int, 21> line_count{};
+    std::array<bool, 21> blank{};
+};
+// An absent lines.txt fixes nothing.
+bool load_slot_facts(const std::string& pages_dir, SlotFacts& out, std::vector<Diagnostic>& errors);
 
 // The music credits in code page 437 bytes, keys as in assets/music/credits.txt.
 struct CreditsBytes {
@@ -48,9 +60,10 @@ bool load_issue_data(const IssueSources& sources, IssueData& data, CreditsBytes&
 // Loads and converts everything; returns false with every error collected.
 bool build_issue(const IssueSources& sources, BuiltIssue& issue, std::vector<Diagnostic>& errors);
 
-// Checks one converted page against the slot table (line count, frame, slot 19's
-// blank lines); appends errors naming file.
-void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, std::vector<Diagnostic>& errors);
+// Checks one converted page against the tables' limit and the folder's facts
+// (line count, blank lines); appends errors naming file.
+void check_page_shape(int slot, const std::string& file, const ConvertedPage& page, const SlotFacts& facts,
+                      std::vector<Diagnostic>& errors);
 
 // The generated C++ source that defines issue_pages and music_credits.
 std::string emit_issue_cpp(const BuiltIssue& issue, const std::string& generated_from);

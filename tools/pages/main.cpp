@@ -6,6 +6,7 @@
 //   veldrane_pages show  --pages DIR --world DIR --credits FILE --facts FILE --slot N [--codes]
 //   veldrane_pages charts --world DIR
 //   veldrane_pages vars --world DIR --credits FILE --facts FILE NAME...
+//   veldrane_pages cover --cover FILE --credits FILE --out FILE.cpp
 //
 // build writes the C++ source with issue_pages and music_credits; any bad page,
 // world, credits or facts file makes it print file:line:column errors and exit 1
@@ -14,7 +15,8 @@
 // show prints one converted page back as UTF-8 with its line numbers and line
 // codes (and with --codes its colour and style strings) for proofreading; charts
 // prints the three charts of the world as plain text, and vars the values of
-// {$NAME} variables, for the writers.
+// {$NAME} variables, for the writers. cover writes the C++ source with
+// issue_cover from the issue's cover.txt, refused like build.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "charts.h"
+#include "cover.h"
 #include "issue_build.h"
 #include "text_codes.h"
 #include "tool_io.h"
@@ -38,7 +41,8 @@ int usage() {
                  "       veldrane_pages check --pages DIR --world DIR --credits FILE --facts FILE\n"
                  "       veldrane_pages show --pages DIR --world DIR --credits FILE --facts FILE --slot N [--codes]\n"
                  "       veldrane_pages charts --world DIR\n"
-                 "       veldrane_pages vars --world DIR --credits FILE --facts FILE NAME...\n";
+                 "       veldrane_pages vars --world DIR --credits FILE --facts FILE NAME...\n"
+                 "       veldrane_pages cover --cover FILE --credits FILE --out FILE.cpp\n";
     return 2;
 }
 
@@ -123,6 +127,27 @@ int main(int argc, char** argv) {
             }
         }
         return status;
+    }
+    if (command == "cover") {
+        if (!opt.count("cover") || !opt.count("credits") || !opt.count("out")) return usage();
+        std::vector<Diagnostic> errors;
+        KeyValues raw;
+        CreditsBytes credits;
+        Cover cover;
+        const bool ok =
+            load_credits(opt["credits"], raw, credits, errors) && load_cover(opt["cover"], credits, cover, errors);
+        for (const Diagnostic& d : errors) std::cerr << "veldrane_pages: " << format_diagnostic(d) << "\n";
+        if (!ok) return 1;
+        if (const std::string clash = tool_io::input_clash(opt["out"], {opt["cover"], opt["credits"]});
+            !clash.empty()) {
+            std::cerr << "veldrane_pages: " << clash << "\n";
+            return 1;
+        }
+        if (const std::string why = write_output(opt["out"], emit_cover_cpp(cover, opt["cover"])); !why.empty()) {
+            std::cerr << "veldrane_pages: " << why << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (!opt.count("pages") || !opt.count("world") || !opt.count("credits") || !opt.count("facts")) return usage();
     if (command != "build" && command != "check" && command != "show") return usage();

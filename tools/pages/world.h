@@ -1,5 +1,5 @@
 #pragma once
-// The data model of issue 41's world (assets/world/): the groups, every release of
+// The data model of an issue's world (its folder's world/): the groups, every release of
 // the year with its date, type and flags, the points system, and the issue's chart
 // periods. Every figure of the pages is computed from it (charts.h, generate.h).
 #include <map>
