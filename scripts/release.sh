@@ -141,7 +141,7 @@ crlf /usr/share/common-licenses/GPL-2 "$windows/COPYING.txt"
 make_zip "$windows" "$dist/$(basename "$windows").zip"
 
 echo "release.sh: the libretro core" >&2
-# libretro_zip FILE SYSTEM: the core FILE and its .info in
+# libretro_zip FILE SYSTEM: the core FILE and the .info its build wrote beside it in
 # veldrane_libretro-VERSION-SYSTEM.zip. The Linux core is stripped here; the
 # DLL was at its link, and strip would stamp it with the time.
 libretro_zip() {
@@ -151,7 +151,7 @@ libretro_zip() {
     *.so) strip --strip-unneeded -o "$core/$(basename "$1")" "$1" ;;
     *) cp "$1" "$core/" ;;
   esac
-  cp "$source/src/libretro/veldrane_libretro.info" "$core/"
+  cp "$(dirname "$1")/veldrane_libretro.info" "$core/"  # the build's, with the issue's name
   make_zip "$core" "$dist/$(basename "$core").zip"
 }
 libretro_zip "$work/linux/veldrane_libretro.so" "linux-$(uname -m)"

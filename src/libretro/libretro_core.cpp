@@ -196,8 +196,8 @@ RETRO_API void retro_deinit() { end_run(); }
 
 RETRO_API void retro_get_system_info(retro_system_info* info) {
     std::memset(info, 0, sizeof *info);
-    info->library_name = "VELDRANE issue 41";
-    info->library_version = "1.0.0";
+    info->library_name = VELDRANE_LIBRETRO_NAME;  // the issue's name, from its cover
+    info->library_version = VELDRANE_VERSION;
     info->valid_extensions = "";
     info->need_fullpath = false;
     info->block_extract = false;

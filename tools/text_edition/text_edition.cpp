@@ -36,7 +36,7 @@ struct Edition {
     LoadedPage page;
     Font font;
     Framebuffer fb;
-    std::string name;                // "VELDRANE issue 41"
+    std::string name;                // "VELDRANE issue N"
     std::vector<int> slots;          // the pages a reader can open, in slot order
     std::string titles[PAGE_SLOTS];  // by slot
 };
@@ -56,7 +56,7 @@ std::string title_of(const Menu& menu, int slot) {
     return label;
 }
 
-// "VELDRANE ISSUE 41" as a sentence names it: the magazine, then the rest in small letters.
+// "VELDRANE ISSUE N" as a sentence names it: the magazine, then the rest in small letters.
 std::string issue_name(const std::string& menu_title) {
     std::string name = menu_title;
     const std::size_t space = name.find(' ');
