@@ -28,6 +28,31 @@ void scale_taps(int source, int screen, ScaleTap* taps) {
     }
 }
 
+namespace {
+
+// Whether the columns' taps are the nine-in-five pattern (see the header),
+// the same four mixes in every five source pixels; notes their weights.
+bool repeats_nine_in_five(PictureScaler& s) {
+    if (s.source_w < 5 || s.source_w % 5 != 0 || s.w != s.source_w / 5 * 9) return false;
+    for (int X = 0; X < s.w; ++X) {
+        const ScaleTap& t = s.columns[static_cast<std::size_t>(X)];
+        const ScaleTap& model = s.columns[static_cast<std::size_t>(X % 9)];
+        const int pixel = X / 9 * 5 + X % 9 / 2;
+        const bool whole = X % 9 % 2 == 0;
+        if (t.first != pixel || t.second != pixel + (whole ? 0 : 1) ||
+            (whole ? t.weight != 256 : t.weight != model.weight))
+            return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t weight = s.columns[static_cast<std::size_t>(2 * k + 1)].weight;
+        s.five_weights[2 * k] = s.five_weights[2 * k + 1] = weight;
+        s.five_rests[2 * k] = s.five_rests[2 * k + 1] = static_cast<uint16_t>(256 - weight);
+    }
+    return true;
+}
+
+}  // namespace
+
 void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) {
     s.source_w = source_w;
     s.source_h = source_h;
@@ -63,6 +88,7 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
             s.pair_rests.insert(s.pair_rests.end(), 2, static_cast<uint16_t>(256 - weight));
         }
     }
+    s.nine_in_five = repeats_nine_in_five(s);
     s.home.assign(static_cast<std::size_t>(source_h), -1);
     for (int Y = h - 1; Y >= 0; --Y) {
         const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
@@ -164,9 +190,26 @@ void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* o
     for (; i < count; ++i) out[i] = mix(a[i], b[i], weight);
 }
 
+// Nine columns from five pixels p0..p4: p0..p3 mixed with p1..p4 make the
+// four blends, and interleaved with p0..p3 they are the first eight columns.
+void scale_nine_in_five(const PictureScaler& s, const uint32_t* row, uint32_t* out) {
+    const __m128i weight = load(s.five_weights), rest = load(s.five_rests);
+    for (int x = 0; x < s.source_w; x += 5, out += 9) {
+        const __m128i pixels = load(row + x);
+        const __m128i blends = mix4(pixels, load(row + x + 1), weight, rest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(pixels, blends));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(pixels, blends));
+        out[8] = row[x + 4];
+    }
+}
+
 // Four columns at a time: each column's two neighbours in one 8-byte load,
 // the four firsts and the four seconds gathered by two shuffles.
 void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
+    if (s.nine_in_five) {
+        scale_nine_in_five(s, row, out);
+        return;
+    }
     const int blocks = s.pair.empty() ? 0 : s.w & ~3;
     const uint32_t* pair = s.pair.data();
     const uint16_t* weight = s.pair_weights.data();
