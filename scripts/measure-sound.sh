@@ -7,27 +7,33 @@
 # repeated frames, sound-gaps.py); PulseAudio's own count of the program's
 # underruns stands beside them. One row per load and phase (intro: a SID
 # tune, reader: XM tune 1), each over SECONDS, and how the threads that feed
-# the device were scheduled. Each load runs twice: in a session with a
-# session bus, as a desktop's programs run, and without one (started from a
-# console, over ssh, by a service), where SDL cannot reach RealtimeKit.
+# the device were scheduled. Each load runs in each of these sessions:
+#   session     a session bus, as a desktop's programs run
+#   no-session  none (a program started from a console, over ssh, by a
+#               service), where SDL cannot reach RealtimeKit
+#   refused     a session bus, but polkit refuses RealtimeKit's requests, so
+#               nothing is granted and the ring alone carries the sound
 #
-#   scripts/measure-sound.sh [build-dir] [seconds]
+#   scripts/measure-sound.sh [build-dir] [seconds] [sessions] [loads]
 #
-# Run as root: it installs what is missing (pulseaudio, rtkit, stress-ng,
-# Xvfb, xdotool), makes the user `veldrane-sound` and runs everything else as
-# that user, each process in a session of its own as a desktop gives it: a
-# session bus, RealtimeKit on the system bus (the system bus is started for
-# the run where none runs), and polkit's consent to RealtimeKit's requests,
-# which a desktop gives the user of the active seat and this script gives
-# the user by a rule it removes at the end. Not in the test command: it
-# takes a few minutes and wants the machine's cores to itself.
+# SESSIONS defaults to all three, LOADS (stress-ng's --cpu, 0 for none) to
+# "0 N 2N" for N cores. Run as root: it installs what is missing
+# (pulseaudio, rtkit, stress-ng, Xvfb, xdotool), makes the user
+# `veldrane-sound` and runs everything else as that user, as a desktop
+# gives it: RealtimeKit on the system bus (the system bus is started for the
+# run where none runs) and polkit's consent to RealtimeKit's requests, which
+# a desktop gives the user of the active seat and this script gives the user
+# by a rule it removes at the end. Not in the test command: it takes a few
+# minutes and wants the machine's cores to itself.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-seconds=${2:-30}
+seconds=${2:-20}
+sessions=${3:-session no-session refused}
+loads=${4:-0 $(nproc) $(($(nproc) * 2))}
 user=veldrane-sound
 
-if [ "${VELDRANE_SOUND_SESSION:-}" = 1 ]; then
+if [ -n "${VELDRANE_SOUND_SESSION:-}" ]; then
   # ---- the user's side: one desktop-like session ----
   run=$(mktemp -d "/tmp/veldrane-sound.XXXXXX")
   export XDG_RUNTIME_DIR=$run HOME=$run PULSE_SERVER=unix:$run/pulse-socket
@@ -85,10 +91,8 @@ if [ "${VELDRANE_SOUND_SESSION:-}" = 1 ]; then
   }
 
   echo "The program at nice 10, the load at nice 0, $seconds s a row; gaps of 5 ms or more in the null sink's recording"
-  kind="without a session bus"
-  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && kind="with a session bus"
-  echo "$kind:"
-  for cpus in 0 "$(nproc)" "$(($(nproc) * 2))"; do
+  echo "$VELDRANE_SOUND_SESSION:"
+  for cpus in $loads; do
     label=idle
     [ "$cpus" -gt 0 ] && label="--cpu $cpus"
     nice -n 10 "$build/veldrane" >"$run/program.log" 2>&1 &
@@ -134,12 +138,21 @@ if ! dbus-send --system --dest=org.freedesktop.DBus --print-reply / org.freedesk
   rm -f /run/dbus/pid /run/dbus/system_bus_socket # left by a bus that was ended: none answers
   bus=$(dbus-daemon --system --fork --print-pid)
 fi
-cat >"$rule" <<EOF
+for session in $sessions; do
+  rm -f "$rule"
+  if [ "$session" != refused ]; then
+    cat >"$rule" <<EOF
 polkit.addRule(function(action, subject) {
   if (action.id.indexOf("org.freedesktop.RealtimeKit1.") === 0 && subject.user === "$user")
     return polkit.Result.YES;
 });
 EOF
-sleep 1 # polkit takes the rule up
-runuser -u "$user" -- env VELDRANE_SOUND_SESSION=1 dbus-run-session -- sh "$0" "$build" "$seconds"
-runuser -u "$user" -- env -u DBUS_SESSION_BUS_ADDRESS VELDRANE_SOUND_SESSION=1 sh "$0" "$build" "$seconds"
+  fi
+  sleep 1 # polkit takes the rule up
+  case $session in
+  no-session) runuser -u "$user" -- env -u DBUS_SESSION_BUS_ADDRESS VELDRANE_SOUND_SESSION="$session" \
+    sh "$0" "$build" "$seconds" "" "$loads" ;;
+  *) runuser -u "$user" -- env VELDRANE_SOUND_SESSION="$session" dbus-run-session -- \
+    sh "$0" "$build" "$seconds" "" "$loads" ;;
+  esac
+done
