@@ -155,11 +155,16 @@ TEST(EvenScaling, PictureIsThePlainComputationAtEverySizeAndFormat) {
             const int bytes = converter_bytes_per_pixel(convert), pitch = c.w * bytes + 12;
             std::vector<uint8_t> target(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.h), 0xA5);
             std::vector<uint8_t> expected = target;
-            // Two frames, the second with a few rows changed, written over the first.
-            for (int frame = 0; frame < 2; ++frame) {
+            // Frames written over the first: a few rows changed at their
+            // start, then others at their end, and those changed back (which
+            // only a true record of the last picture sees).
+            for (int frame = 0; frame < 4; ++frame) {
                 if (frame == 1)
                     for (int r = 0; r < c.source_h; r += 3)
                         source[static_cast<std::size_t>(r * c.source_w)] ^= 0x808080;
+                if (frame >= 2)
+                    for (int r = 1; r < c.source_h; r += 2)
+                        source[static_cast<std::size_t>(r * c.source_w + c.source_w - 1)] ^= 0x404040;
                 mark_changed_rows(scaler, source.data(), frame == 0);
                 scale_picture(scaler, source.data(), target.data(), pitch, convert);
                 const auto picture = reference_picture(source, c.source_w, c.source_h, c.w, c.h);

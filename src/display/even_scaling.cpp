@@ -106,6 +106,20 @@ bool holds_own_pixels(const PictureScaler& s, RowConverter convert) {
     return convert == convert_copy32 && s.w == s.source_w && s.h == s.source_h;
 }
 
+namespace {
+
+// The first pixel of the first block of 256 in which rows a and b differ;
+// width when they are the same. A changed row is copied into the record of
+// the last picture from there on: the part before it is the same already.
+std::size_t first_difference(const uint32_t* a, const uint32_t* b, std::size_t width) {
+    constexpr std::size_t BLOCK = 256;
+    for (std::size_t at = 0; at < width; at += BLOCK)
+        if (std::memcmp(a + at, b + at, std::min(BLOCK, width - at) * sizeof(uint32_t)) != 0) return at;
+    return width;
+}
+
+}  // namespace
+
 int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* kept,
                       const uint8_t* destination, int pitch) {
     const auto width = static_cast<std::size_t>(s.source_w);
@@ -119,10 +133,15 @@ int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const 
             continue;
         }
         const std::size_t at = static_cast<std::size_t>(r) * width;
-        const void* last = own ? static_cast<const void*>(destination + static_cast<std::ptrdiff_t>(r) * pitch)
-                               : static_cast<const void*>(&s.shown[at]);
-        const bool differs = all || std::memcmp(last, pixels + at, row_bytes) != 0;
-        if (differs && !own) std::memcpy(&s.shown[at], pixels + at, row_bytes);
+        bool differs = true;
+        if (own) {
+            const uint8_t* last = destination + static_cast<std::ptrdiff_t>(r) * pitch;
+            differs = all || std::memcmp(last, pixels + at, row_bytes) != 0;
+        } else {
+            const std::size_t from = all ? 0 : first_difference(&s.shown[at], pixels + at, width);
+            differs = from < width;
+            if (differs) std::memcpy(&s.shown[at + from], pixels + at + from, (width - from) * sizeof(uint32_t));
+        }
         s.row_changed[static_cast<std::size_t>(r)] = differs ? 1 : 0;
         changed += differs ? 1 : 0;
     }
@@ -194,7 +213,8 @@ void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* o
 // four blends, and interleaved with p0..p3 they are the first eight columns.
 void scale_nine_in_five(const PictureScaler& s, const uint32_t* row, uint32_t* out) {
     const __m128i weight = load(s.five_weights), rest = load(s.five_rests);
-    for (int x = 0; x < s.source_w; x += 5, out += 9) {
+    const int width = s.source_w;  // read once: the stores could alias it
+    for (int x = 0; x < width; x += 5, out += 9) {
         const __m128i pixels = load(row + x);
         const __m128i blends = mix4(pixels, load(row + x + 1), weight, rest);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(pixels, blends));
