@@ -14,8 +14,13 @@
 # threads. Resident memory and the number of threads are read at the end of
 # the reader window.
 #
-#   scripts/measure-display.sh [build-dir] [seconds]
+#   scripts/measure-display.sh [build-dir] [seconds] [runs]
 #
+# Each size is measured RUNS times (3 unless told). The floor runs the whole
+# time on an X server of its own beside the program's, and each figure is
+# taken over the same seconds as the floor's beside it, so that load from
+# elsewhere on the machine falls on both alike; each run's figures are shown,
+# and then the median of the runs' ratios, the figure to go by.
 # Needs a build with the benchmarks (the default). Installs Xvfb and xdotool
 # when they are missing. SDL's dummy audio driver stands in for a sound card
 # and still pulls the players' sound at its real rate.
@@ -23,6 +28,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 seconds=${2:-10}
+runs=${3:-3}
 program=$build/veldrane
 floor=$build/bench/veldrane_floor_presenter
 for f in "$program" "$floor"; do
@@ -38,45 +44,80 @@ percent() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { printf "%.1f", (b - a) / 
 
 main_ns() { cut -d' ' -f1 /proc/"$1"/task/"$1"/schedstat; }
 
-# Measures process $1 for $seconds; prints "<cpu %> <main thread %>".
-measure() {
-  c0=$(cpu_ns "$1"); m0=$(main_ns "$1"); t0=$(now_ns)
+# Measures processes $1 and $2 over the same $seconds; prints "<cpu %> <main
+# thread %>" of each, the first's first.
+measure_both() {
+  a0=$(cpu_ns "$1"); am0=$(main_ns "$1"); b0=$(cpu_ns "$2"); bm0=$(main_ns "$2"); t0=$(now_ns)
   sleep "$seconds"
-  c1=$(cpu_ns "$1"); m1=$(main_ns "$1"); t1=$(now_ns)
-  echo "$(percent "$c0" "$c1" $((t1 - t0))) $(percent "$m0" "$m1" $((t1 - t0)))"
+  a1=$(cpu_ns "$1"); am1=$(main_ns "$1"); b1=$(cpu_ns "$2"); bm1=$(main_ns "$2"); t1=$(now_ns)
+  t=$((t1 - t0))
+  echo "$(percent "$a0" "$a1" $t) $(percent "$am0" "$am1" $t) $(percent "$b0" "$b1" $t) $(percent "$bm0" "$bm1" $t)"
 }
 
 stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 xvfb_scripts=$root/scripts
 . "$xvfb_scripts/xvfb.sh"
-trap stop_xvfb EXIT INT TERM
+# Two X servers of the same size, one for the yardstick and one for the
+# program, so both are measured over the same seconds: whatever else the
+# machine runs then weighs on both alike.
+floor_xvfb=""
+floor_number_file=""
+stop_both_xvfb() {
+  stop_xvfb
+  [ -n "$floor_xvfb" ] && stop "$floor_xvfb"
+  [ -n "$floor_number_file" ] && rm -f "$floor_number_file"
+  floor_xvfb=""
+  floor_number_file=""
+}
+trap stop_both_xvfb EXIT INT TERM
 
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
-echo "CPU in % of one core over ${seconds} s windows (main thread in brackets)"
+# The median of the numbers given.
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+echo "CPU in % of one core over ${seconds} s windows (main thread in brackets), $runs runs a size;"
+echo "each figure of the program is measured over the same seconds as the floor beside it"
 for size in 800x600 1920x1080; do
   start_xvfb "$size"
+  floor_display=$DISPLAY floor_xvfb=$xvfb_pid floor_number_file=$xvfb_number_file
+  xvfb_pid="" xvfb_number_file=""
+  start_xvfb "$size"
+  renderer_ratios="" intro_ratios="" intro_main_ratios="" reader_ratios=""
+  run=1
+  while [ "$run" -le "$runs" ]; do
+    "$floor" renderer & p=$!  # on the program's server, before the program runs
+    DISPLAY=$floor_display "$floor" & f=$!
+    sleep 2
+    set -- $(measure_both $p $f); renderer_cpu=$1 floor_cpu=$3 floor_main=$4
+    stop $p
+    echo "$size run $run: floor $floor_cpu [$floor_main]  renderer $renderer_cpu ($(ratio "$renderer_cpu" "$floor_cpu") x floor)"
+    renderer_ratios="$renderer_ratios $(ratio "$renderer_cpu" "$floor_cpu")"
 
-  "$floor" & p=$!; sleep 2; set -- $(measure $p); floor_cpu=$1; floor_main=$2; stop $p
-  "$floor" renderer & p=$!; sleep 2; set -- $(measure $p); renderer_cpu=$1; stop $p
-
-  "$program" & p=$!
-  sleep 5  # start-up, the opening flashes, the tune starts
-  set -- $(measure $p); intro_cpu=$1; intro_main=$2
-  xdotool mousemove 400 300 click 1
-  sleep 5  # the closing flashes, the first reader frames
-  set -- $(measure $p); reader_cpu=$1; reader_main=$2
-  rss=$(awk '/^VmRSS/ { printf "%d", $2 / 1024 }' /proc/$p/status)
-  threads=$(ls /proc/$p/task | wc -l)
-  stop $p
-
-  ratio() { awk -v a="$1" -v b="$floor_cpu" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-  echo "$size floor $floor_cpu [$floor_main]  renderer $renderer_cpu ($(ratio "$renderer_cpu") x floor)"
-  echo "$size intro $intro_cpu [$intro_main] ($(ratio "$intro_cpu") x floor, main thread $(ratio "$intro_main") x floor)"
-  echo "$size reader $reader_cpu [$reader_main] ($(ratio "$reader_cpu") x floor), ${rss} MB resident, $threads threads"
-  stop_xvfb
+    "$program" & p=$!
+    sleep 5  # start-up, the opening flashes, the tune starts
+    set -- $(measure_both $p $f); intro_cpu=$1 intro_main=$2 floor_cpu=$3 floor_main=$4
+    echo "$size run $run: intro $intro_cpu [$intro_main] ($(ratio "$intro_cpu" "$floor_cpu") x floor $floor_cpu," \
+      "main thread $(ratio "$intro_main" "$floor_main") x floor's [$floor_main])"
+    intro_ratios="$intro_ratios $(ratio "$intro_cpu" "$floor_cpu")"
+    intro_main_ratios="$intro_main_ratios $(ratio "$intro_main" "$floor_main")"
+    xdotool mousemove 400 300 click 1
+    sleep 5  # the closing flashes, the first reader frames
+    set -- $(measure_both $p $f); reader_cpu=$1 floor_cpu=$3
+    rss=$(awk '/^VmRSS/ { printf "%d", $2 / 1024 }' /proc/$p/status)
+    threads=$(ls /proc/$p/task | wc -l)
+    stop $p
+    stop $f
+    echo "$size run $run: reader $reader_cpu ($(ratio "$reader_cpu" "$floor_cpu") x floor $floor_cpu), ${rss} MB resident, $threads threads"
+    reader_ratios="$reader_ratios $(ratio "$reader_cpu" "$floor_cpu")"
+    run=$((run + 1))
+  done
+  stop_both_xvfb
+  echo "$size median of $runs: renderer $(median $renderer_ratios) x floor, intro $(median $intro_ratios) x floor" \
+    "(main thread $(median $intro_main_ratios) x floor's), reader $(median $reader_ratios) x floor"
 done
 
 # The scaler alone at 1440 x 1080 beside a plain copy of its output (1 is as

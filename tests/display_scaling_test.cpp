@@ -131,15 +131,17 @@ std::vector<uint32_t> reference_picture(const std::vector<uint32_t>& source, int
 TEST(EvenScaling, PictureIsThePlainComputationAtEverySizeAndFormat) {
     struct Case {
         int source_w, source_h, w, h;
+        bool nine_in_five;  // made across by the nine-in-five columns
     };
     const Case cases[] = {
-        {800, 600, 1440, 1080},  // 1.8 x, 1920 x 1080 full screen
-        {800, 600, 1280, 960},   // 1.6 x
-        {800, 600, 1600, 1200},  // 2 x
-        {800, 600, 800, 600},    // 1 x
-        {13, 7, 29, 16},         // odd sizes, a width that is no multiple of four
-        {7, 5, 10, 9},           // different factors across and down
-        {1, 3, 3, 7},            // one pixel across
+        {800, 600, 1440, 1080, true},   // 1.8 x, 1920 x 1080 full screen
+        {10, 3, 18, 5, true},           // the same, two groups of five across
+        {800, 600, 1280, 960, false},   // 1.6 x
+        {800, 600, 1600, 1200, false},  // 2 x
+        {800, 600, 800, 600, false},    // 1 x
+        {13, 7, 29, 16, false},         // odd sizes, a width that is no multiple of four
+        {7, 5, 10, 9, false},           // different factors across and down
+        {1, 3, 3, 7, false},            // one pixel across
     };
     std::mt19937 random(25);
     for (const Case& c : cases) {
@@ -147,16 +149,22 @@ TEST(EvenScaling, PictureIsThePlainComputationAtEverySizeAndFormat) {
         for (uint32_t& p : source) p = static_cast<uint32_t>(random()) & 0xFFFFFFu;  // a frame's top byte is 0
         PictureScaler scaler;
         prepare_scaler(scaler, c.source_w, c.source_h, c.w, c.h);
+        EXPECT_EQ(scaler.nine_in_five, c.nine_in_five) << c.source_w << " to " << c.w;
         for (RowConverter convert : {convert_copy32, convert_rgb565}) {
             // A pitch with room to spare, which must stay untouched.
             const int bytes = converter_bytes_per_pixel(convert), pitch = c.w * bytes + 12;
             std::vector<uint8_t> target(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.h), 0xA5);
             std::vector<uint8_t> expected = target;
-            // Two frames, the second with a few rows changed, written over the first.
-            for (int frame = 0; frame < 2; ++frame) {
+            // Frames written over the first: a few rows changed at their
+            // start, then others at their end, and those changed back (which
+            // only a true record of the last picture sees).
+            for (int frame = 0; frame < 4; ++frame) {
                 if (frame == 1)
                     for (int r = 0; r < c.source_h; r += 3)
                         source[static_cast<std::size_t>(r * c.source_w)] ^= 0x808080;
+                if (frame >= 2)
+                    for (int r = 1; r < c.source_h; r += 2)
+                        source[static_cast<std::size_t>(r * c.source_w + c.source_w - 1)] ^= 0x404040;
                 mark_changed_rows(scaler, source.data(), frame == 0);
                 scale_picture(scaler, source.data(), target.data(), pitch, convert);
                 const auto picture = reference_picture(source, c.source_w, c.source_h, c.w, c.h);

@@ -28,6 +28,31 @@ void scale_taps(int source, int screen, ScaleTap* taps) {
     }
 }
 
+namespace {
+
+// Whether the columns' taps are the nine-in-five pattern (see the header),
+// the same four mixes in every five source pixels; notes their weights.
+bool repeats_nine_in_five(PictureScaler& s) {
+    if (s.source_w < 5 || s.source_w % 5 != 0 || s.w != s.source_w / 5 * 9) return false;
+    for (int X = 0; X < s.w; ++X) {
+        const ScaleTap& t = s.columns[static_cast<std::size_t>(X)];
+        const ScaleTap& model = s.columns[static_cast<std::size_t>(X % 9)];
+        const int pixel = X / 9 * 5 + X % 9 / 2;
+        const bool whole = X % 9 % 2 == 0;
+        if (t.first != pixel || t.second != pixel + (whole ? 0 : 1) ||
+            (whole ? t.weight != 256 : t.weight != model.weight))
+            return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t weight = s.columns[static_cast<std::size_t>(2 * k + 1)].weight;
+        s.five_weights[2 * k] = s.five_weights[2 * k + 1] = weight;
+        s.five_rests[2 * k] = s.five_rests[2 * k + 1] = static_cast<uint16_t>(256 - weight);
+    }
+    return true;
+}
+
+}  // namespace
+
 void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) {
     s.source_w = source_w;
     s.source_h = source_h;
@@ -63,6 +88,7 @@ void prepare_scaler(PictureScaler& s, int source_w, int source_h, int w, int h) 
             s.pair_rests.insert(s.pair_rests.end(), 2, static_cast<uint16_t>(256 - weight));
         }
     }
+    s.nine_in_five = repeats_nine_in_five(s);
     s.home.assign(static_cast<std::size_t>(source_h), -1);
     for (int Y = h - 1; Y >= 0; --Y) {
         const ScaleTap& t = s.rows[static_cast<std::size_t>(Y)];
@@ -80,6 +106,20 @@ bool holds_own_pixels(const PictureScaler& s, RowConverter convert) {
     return convert == convert_copy32 && s.w == s.source_w && s.h == s.source_h;
 }
 
+namespace {
+
+// The first pixel of the first block of 256 in which rows a and b differ;
+// width when they are the same. A changed row is copied into the record of
+// the last picture from there on: the part before it is the same already.
+std::size_t first_difference(const uint32_t* a, const uint32_t* b, std::size_t width) {
+    constexpr std::size_t BLOCK = 256;
+    for (std::size_t at = 0; at < width; at += BLOCK)
+        if (std::memcmp(a + at, b + at, std::min(BLOCK, width - at) * sizeof(uint32_t)) != 0) return at;
+    return width;
+}
+
+}  // namespace
+
 int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const uint8_t* kept,
                       const uint8_t* destination, int pitch) {
     const auto width = static_cast<std::size_t>(s.source_w);
@@ -93,10 +133,15 @@ int mark_changed_rows(PictureScaler& s, const uint32_t* pixels, bool all, const 
             continue;
         }
         const std::size_t at = static_cast<std::size_t>(r) * width;
-        const void* last = own ? static_cast<const void*>(destination + static_cast<std::ptrdiff_t>(r) * pitch)
-                               : static_cast<const void*>(&s.shown[at]);
-        const bool differs = all || std::memcmp(last, pixels + at, row_bytes) != 0;
-        if (differs && !own) std::memcpy(&s.shown[at], pixels + at, row_bytes);
+        bool differs = true;
+        if (own) {
+            const uint8_t* last = destination + static_cast<std::ptrdiff_t>(r) * pitch;
+            differs = all || std::memcmp(last, pixels + at, row_bytes) != 0;
+        } else {
+            const std::size_t from = all ? 0 : first_difference(&s.shown[at], pixels + at, width);
+            differs = from < width;
+            if (differs) std::memcpy(&s.shown[at + from], pixels + at + from, (width - from) * sizeof(uint32_t));
+        }
         s.row_changed[static_cast<std::size_t>(r)] = differs ? 1 : 0;
         changed += differs ? 1 : 0;
     }
@@ -164,9 +209,27 @@ void mix_rows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* o
     for (; i < count; ++i) out[i] = mix(a[i], b[i], weight);
 }
 
+// Nine columns from five pixels p0..p4: p0..p3 mixed with p1..p4 make the
+// four blends, and interleaved with p0..p3 they are the first eight columns.
+void scale_nine_in_five(const PictureScaler& s, const uint32_t* row, uint32_t* out) {
+    const __m128i weight = load(s.five_weights), rest = load(s.five_rests);
+    const int width = s.source_w;  // read once: the stores could alias it
+    for (int x = 0; x < width; x += 5, out += 9) {
+        const __m128i pixels = load(row + x);
+        const __m128i blends = mix4(pixels, load(row + x + 1), weight, rest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(pixels, blends));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(pixels, blends));
+        out[8] = row[x + 4];
+    }
+}
+
 // Four columns at a time: each column's two neighbours in one 8-byte load,
 // the four firsts and the four seconds gathered by two shuffles.
 void scale_across(PictureScaler& s, const uint32_t* row, uint32_t* out) {
+    if (s.nine_in_five) {
+        scale_nine_in_five(s, row, out);
+        return;
+    }
     const int blocks = s.pair.empty() ? 0 : s.w & ~3;
     const uint32_t* pair = s.pair.data();
     const uint16_t* weight = s.pair_weights.data();

@@ -40,6 +40,13 @@ struct PictureScaler {
     // of the first and of the second.
     std::vector<uint32_t> pair;
     std::vector<uint16_t> pair_weights, pair_rests;  // 2 per column
+    // At nine screen columns to every five source pixels (800 to 1440, the
+    // picture on a 1080-line screen) the columns repeat p0, p0|p1, p1, p1|p2,
+    // p2, p2|p3, p3, p3|p4, p4: the SSE2 path makes each nine from one mix of
+    // four neighbours and two interleaves, with the four mixes' weights (of
+    // the left pixel, then of the right) twice each, as `pair_weights` has them.
+    bool nine_in_five = false;
+    uint16_t five_weights[8] = {}, five_rests[8] = {};
     // A source row scaled across is made once a frame, where a screen row
     // shows it whole if the destination has the Framebuffer's format (its
     // "home"), otherwise in one of two lines; `scaled` says where it is.

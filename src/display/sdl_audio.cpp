@@ -11,6 +11,7 @@
 
 #include "base/platform.h"
 #include "display/audio_ring.h"
+#include "display/feeder_priority.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct AudioStream {
     SDL_Thread* worker = nullptr;
     SDL_sem* wake = nullptr;  // posted by each callback: there is room in the ring again
     std::atomic<bool> stopping{false};
+    std::atomic<long> device_thread{0};  // the callback's thread, told by its first call
 };
 
 AudioStream streams[MAX_STREAMS + 1];
@@ -40,18 +42,31 @@ void SDLCALL pull(void* userdata, Uint8* bytes, int length) {
     auto* s = static_cast<AudioStream*>(userdata);
     const int frames = length / static_cast<int>(sizeof(int16_t)) / s->channels;
     audio_ring_take(s->ring, reinterpret_cast<int16_t*>(bytes), frames);
+    if (s->device_thread.load(std::memory_order_relaxed) == 0)
+        s->device_thread.store(feeder_thread_id(), std::memory_order_relaxed);
     SDL_SemPost(s->wake);
 }
 
 // Renders whenever the callback has made room; the timeout only bounds how
-// long a stop waits for it.
+// long a stop waits for it. Once the ring is full, it asks for the feeding
+// threads' priority (feeder_priority.h): itself, and the device's thread as
+// soon as its first callback has named it.
 int SDLCALL render_ahead(void* userdata) {
     auto* s = static_cast<AudioStream*>(userdata);
     // Above the program's thread, as the players' mixers run; refused without
     // the rights to it, and then the ring alone has to carry the sound.
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    bool raised_self = false, raised_device = false;
     while (!s->stopping.load(std::memory_order_acquire)) {
         audio_ring_render(s->ring, s->fill, s->source, AUDIO_RING_FRAMES);
+        if (!raised_self) {
+            raise_feeder_priority(feeder_thread_id(), FeederRole::renders);
+            raised_self = true;
+        } else if (!raised_device) {
+            const long device = s->device_thread.load(std::memory_order_relaxed);
+            if (device != 0) raise_feeder_priority(device, FeederRole::copies);
+            raised_device = device != 0;
+        }
         SDL_SemWaitTimeout(s->wake, 20);
     }
     return 0;
@@ -65,6 +80,7 @@ void clear(AudioStream& s) {
     s.buffer_frames = 0;
     s.worker = nullptr;
     s.stopping.store(false);
+    s.device_thread.store(0);
 }
 
 }  // namespace

@@ -133,6 +133,27 @@ TEST_F(SdlAudio, TheRingCarriesTheSoundOverAStalledRender) {
     }
 }
 
+// The sound threads ask RealtimeKit for priority over the system bus; where
+// no bus answers (no D-Bus, a container, a bus that is gone) the stream
+// plays and closes as it does with one, and the program goes on.
+TEST_F(SdlAudio, PlaysOnWhereNoSystemBusAnswersForPriority) {
+    const std::string missing = "unix:path=" + testing::TempDir() + "veldrane_no_bus_" + std::to_string(::getpid());
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", missing.c_str(), 1);  // before this process first asks
+    Counter counter;
+    const int stream = audio_open(44100, 1, count, &counter);
+    ASSERT_GT(stream, 0);
+    audio_pause(stream, 0);
+    wait_ms(400);  // the worker has asked for itself and for the device's thread by now
+    const int calls = counter.calls.load();
+    wait_ms(100);
+    EXPECT_GT(counter.calls.load(), calls) << "still rendering";
+    EXPECT_EQ(audio_short_callbacks(stream), 0);
+    const auto before = std::chrono::steady_clock::now();
+    audio_close(stream);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
 TEST_F(SdlAudio, TheXmPlayerIsHeardAndFollowedFromTheProgramsThread) {
     music_fixture::XmSong song;
     std::vector<uint8_t> notes;
