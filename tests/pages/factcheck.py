@@ -739,11 +739,13 @@ def read_rules(c, pages, types, values):
     text = page_text(pages, 12)
     rules = {"types": {}, "flags": {t: set(types[t]["flags"]) for t in types}}
     for t, _ in pages[12]:
-        m = re.match(r"\s*│ (\w+)\s+│\s+(\d+) │\s+\+(\d+) │", t)
+        m = re.match(r"\s*│ (\w+)\s+│\s+(\d+) │\s+(?:\+(\d+)|(never)) │", t)
         if m and m.group(1) in types:
-            rules["types"][m.group(1)] = {"base": int(m.group(2)), "first": int(m.group(3))}
-    c.equal("slot 12: the table of types, base points and first bonuses",
-            rules["types"], {t: {"base": v["base"], "first": v["first"]} for t, v in types.items()})
+            rules["types"][m.group(1)] = {"base": int(m.group(2)), "first": int(m.group(3) or 0),
+                                          "never": bool(m.group(4))}
+    c.equal("slot 12: the table of types, base points, first bonuses and the types never first",
+            rules["types"], {t: {"base": v["base"], "first": v["first"], "never": "never_first" in v["flags"]}
+                             for t, v in types.items()})
 
     def one(what, pattern, convert=int, also=()):
         """The value a rule statement gives; every statement of it must agree."""
@@ -757,7 +759,7 @@ def read_rules(c, pages, types, values):
     rules["penalty"] = one("the nuke's score", r"nuked, it scores (-?\d+)",
                            also=[r"nuked release scores (-?\d+)", r"│ Nuke\s+│\s+(-?\d+) │"])
     rules["divisor"] = one("the internal divisor", r"divide the base by (\d+)",
-                           also=[r"divided by (\d+)", r"Internal: base /\s+│\s+(\d+) │", r"internal: base / (\d+)"])
+                           also=[r"divided by (\d+)", r"│ Internal\s+│\s+base ÷ (\d+) │", r"internal: base / (\d+)"])
     rules["rounding"] = one("the internal rounding", r"round (down|up)\b", str, also=[r"rounded (down|up)\b"])
     rules["disc"] = one("the disc bonus", r"add (\d+) for every disc after the first",
                         also=[r"(\d+) points for every disc after the first", r"│ Extra disc\s+│\s+\+(\d+) │"])
