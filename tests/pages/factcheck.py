@@ -444,7 +444,8 @@ def prose_units(lines, codes=None):
     units, para = [], []
     for i, text in enumerate(lines):
         body = text.strip()
-        if codes and codes[i] == "4":
+        # A heading: a line on the blue band, or a plain line between two red rules.
+        if codes and (codes[i] == "4" or (0 < i < len(codes) - 1 and codes[i - 1] == "2" == codes[i + 1])):
             body = ""
         if not body or re.search(r"[║│┌└├─═█░▒▓]", body) or TABLE_ROWS.match(text):
             if para:
