@@ -1313,7 +1313,8 @@ def check_tables(c, pages, log, types, issue, rules):
         mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
         c.that("slot %d: the titles most released, releases and groups of the top five" % slot, table == mine,
                "page %s, world %s" % (table, mine))
-    for slot, a, b in ((12, ms, me), (4, ys, me)):
+    # The rules page holds the month's table; the release lists may hold the year's.
+    for slot, a, b, required in ((12, ms, me, True), (4, ys, me, False)):
         got = {}
         for t, _ in pages[slot]:
             m = re.match(r"\s+(ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+(\d+)\s+(\d+)\s+(-?\d+)", t)
@@ -1323,7 +1324,8 @@ def check_tables(c, pages, log, types, issue, rules):
         want = {t: (sum(r["type"] == t for r in period), sum(r["type"] == t and r["nuked"] for r in period),
                     sum(r["points"] for r in period if r["type"] == t)) for t in types}
         want["ALL"] = (len(period), sum(r["nuked"] for r in period), sum(r["points"] for r in period))
-        c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
+        if got or required:
+            c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
     # The worked examples are the first release of the month of their kind.
     month_log = sorted((r for r in log if ms <= r["date"] <= me), key=lambda r: (r["date"], r["line"]))
     kinds = {

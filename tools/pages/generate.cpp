@@ -260,8 +260,10 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
             }
             total += r->points;
             Line l;
-            l.add("║", frame, 2).add(left(" " + format_date(r->date), w_date), in_month ? 1 : 3, 2);
-            l.add("│", frame, 2).add(left(" " + r->title, w_title), in_month ? 1 : 2);
+            // This chart month's releases stand out by a gold date and a heavy white
+            // title; the earlier ones are grey and thin.
+            l.add("║", frame, 2).add(left(" " + format_date(r->date), w_date), in_month ? 13 : 3, in_month ? 1 : 2);
+            l.add("│", frame, 2).add(left(" " + r->title, w_title), in_month ? 1 : 2, in_month ? 1 : 2);
             l.add("│", frame, 2).add(left(" " + type_label(*r, w), w_type), 17);
             l.add("│", frame, 2);
             const std::string notes = notes_of(*r);
@@ -470,7 +472,7 @@ bool rules_types_directive(const IssueData& d, std::vector<std::string>& out) {
 
 bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
     const int f = 12;
-    const int w_name = 18, w_value = 9, w_note = 46;
+    const int w_name = 17, w_value = 10, w_note = 46;
     static const std::pair<const char*, const char*> SHOWN[] = {
         {"disc_bonus", "Extra disc"},
         {"proper_bonus", "Proper"},
