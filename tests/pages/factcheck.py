@@ -444,7 +444,8 @@ def prose_units(lines, codes=None):
     units, para = [], []
     for i, text in enumerate(lines):
         body = text.strip()
-        if codes and codes[i] == "4":
+        # A heading: a line on the blue band, or a plain line between two red rules.
+        if codes and (codes[i] == "4" or (0 < i < len(codes) - 1 and codes[i - 1] == "2" == codes[i + 1])):
             body = ""
         if not body or re.search(r"[║│┌└├─═█░▒▓]", body) or TABLE_ROWS.match(text):
             if para:
@@ -739,11 +740,13 @@ def read_rules(c, pages, types, values):
     text = page_text(pages, 12)
     rules = {"types": {}, "flags": {t: set(types[t]["flags"]) for t in types}}
     for t, _ in pages[12]:
-        m = re.match(r"\s*│ (\w+)\s+│\s+(\d+) │\s+\+(\d+) │", t)
+        m = re.match(r"\s*│ (\w+)\s+│\s+(\d+) │\s+(?:\+(\d+)|(never)) │", t)
         if m and m.group(1) in types:
-            rules["types"][m.group(1)] = {"base": int(m.group(2)), "first": int(m.group(3))}
-    c.equal("slot 12: the table of types, base points and first bonuses",
-            rules["types"], {t: {"base": v["base"], "first": v["first"]} for t, v in types.items()})
+            rules["types"][m.group(1)] = {"base": int(m.group(2)), "first": int(m.group(3) or 0),
+                                          "never": bool(m.group(4))}
+    c.equal("slot 12: the table of types, base points, first bonuses and the types never first",
+            rules["types"], {t: {"base": v["base"], "first": v["first"], "never": "never_first" in v["flags"]}
+                             for t, v in types.items()})
 
     def one(what, pattern, convert=int, also=()):
         """The value a rule statement gives; every statement of it must agree."""
@@ -757,7 +760,7 @@ def read_rules(c, pages, types, values):
     rules["penalty"] = one("the nuke's score", r"nuked, it scores (-?\d+)",
                            also=[r"nuked release scores (-?\d+)", r"│ Nuke\s+│\s+(-?\d+) │"])
     rules["divisor"] = one("the internal divisor", r"divide the base by (\d+)",
-                           also=[r"divided by (\d+)", r"Internal: base /\s+│\s+(\d+) │", r"internal: base / (\d+)"])
+                           also=[r"divided by (\d+)", r"│ Internal\s+│\s+base ÷ (\d+) │", r"internal: base / (\d+)"])
     rules["rounding"] = one("the internal rounding", r"round (down|up)\b", str, also=[r"rounded (down|up)\b"])
     rules["disc"] = one("the disc bonus", r"add (\d+) for every disc after the first",
                         also=[r"(\d+) points for every disc after the first", r"│ Extra disc\s+│\s+\+(\d+) │"])
@@ -1310,7 +1313,8 @@ def check_tables(c, pages, log, types, issue, rules):
         mine = [(t, str(v["n"]), str(len(v["groups"]))) for t, v in top]
         c.that("slot %d: the titles most released, releases and groups of the top five" % slot, table == mine,
                "page %s, world %s" % (table, mine))
-    for slot, a, b in ((12, ms, me), (4, ys, me)):
+    # The rules page holds the month's table; the release lists may hold the year's.
+    for slot, a, b, required in ((12, ms, me, True), (4, ys, me, False)):
         got = {}
         for t, _ in pages[slot]:
             m = re.match(r"\s+(ISO|RIP|UPDATE|TRAINER|DOX|FIX|ALL)\s+(\d+)\s+(\d+)\s+(-?\d+)", t)
@@ -1320,7 +1324,8 @@ def check_tables(c, pages, log, types, issue, rules):
         want = {t: (sum(r["type"] == t for r in period), sum(r["type"] == t and r["nuked"] for r in period),
                     sum(r["points"] for r in period if r["type"] == t)) for t in types}
         want["ALL"] = (len(period), sum(r["nuked"] for r in period), sum(r["points"] for r in period))
-        c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
+        if got or required:
+            c.equal("slot %d: releases, nukes and points per type" % slot, got, want)
     # The worked examples are the first release of the month of their kind.
     month_log = sorted((r for r in log if ms <= r["date"] <= me), key=lambda r: (r["date"], r["line"]))
     kinds = {

@@ -298,7 +298,7 @@ TEST(Issue, GeneratedSourceDefinesTheContract) {
     EXPECT_NE(cpp.find("{nullptr, 0},"), std::string::npos);
     EXPECT_NE(cpp.find("{slot04_lines, 1648},"), std::string::npos);
     EXPECT_NE(cpp.find("const MusicCredits music_credits = {"), std::string::npos);
-    EXPECT_NE(cpp.find("\"reSIDfp / libsidplayfp\""), std::string::npos);
+    EXPECT_NE(cpp.find("\"the reSID authors\""), std::string::npos);
 }
 
 // A copy of the real page sources in a scratch folder, one of them changed.

@@ -260,8 +260,10 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
             }
             total += r->points;
             Line l;
-            l.add("║", frame, 2).add(left(" " + format_date(r->date), w_date), in_month ? 1 : 3, 2);
-            l.add("│", frame, 2).add(left(" " + r->title, w_title), in_month ? 1 : 2);
+            // This chart month's releases stand out by a gold date and a heavy white
+            // title; the earlier ones are grey and thin.
+            l.add("║", frame, 2).add(left(" " + format_date(r->date), w_date), in_month ? 13 : 3, in_month ? 1 : 2);
+            l.add("│", frame, 2).add(left(" " + r->title, w_title), in_month ? 1 : 2, in_month ? 1 : 2);
             l.add("│", frame, 2).add(left(" " + type_label(*r, w), w_type), 17);
             l.add("│", frame, 2);
             const std::string notes = notes_of(*r);
@@ -458,7 +460,9 @@ bool rules_types_directive(const IssueData& d, std::vector<std::string>& out) {
         Line l;
         l.space(2).add("│", f, 2).add(left(" " + t.key, w_type), 17).add("│", f, 2);
         l.add(right(std::to_string(t.base) + " ", w_base), 16).add("│", f, 2);
-        l.add(right("+" + std::to_string(t.first_bonus) + " ", w_first), 13).add("│", f, 2);
+        // A type that is never first shows no bonus at all, not a "+0" it could never earn.
+        l.add(right((t.never_first ? std::string("never") : "+" + std::to_string(t.first_bonus)) + " ", w_first), 13)
+            .add("│", f, 2);
         l.add(left(" " + t.description, w_desc), 1, 2).add("│", f, 2);
         out.push_back(l.str());
     }
@@ -468,11 +472,11 @@ bool rules_types_directive(const IssueData& d, std::vector<std::string>& out) {
 
 bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
     const int f = 12;
-    const int w_name = 20, w_value = 7, w_note = 46;
+    const int w_name = 17, w_value = 10, w_note = 46;
     static const std::pair<const char*, const char*> SHOWN[] = {
         {"disc_bonus", "Extra disc"},
         {"proper_bonus", "Proper"},
-        {"internal_divisor", "Internal: base /"},
+        {"internal_divisor", "Internal"},
         {"nuke_penalty", "Nuke"},
     };
     auto rule = [&](const char* l, const char* m, const char* r, const char* h) {
@@ -485,7 +489,7 @@ bool rules_values_directive(const IssueData& d, std::vector<std::string>& out) {
     for (const auto& [key, label] : SHOWN) {
         const int v = d.world.rules.value(key);
         const std::string shown_value = std::string(key) == "internal_divisor"
-                                            ? std::to_string(v)
+                                            ? "base ÷ " + std::to_string(v)
                                             : (v > 0 ? "+" + std::to_string(v) : std::to_string(v));
         Line l;
         l.space(2).add("│", f, 2).add(left(std::string(" ") + label, w_name), 17).add("│", f, 2);
