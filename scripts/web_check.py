@@ -880,7 +880,11 @@ def check_offline(page_dir, shots):
         with open(os.path.join(served, "index.html"), "w") as f:
             f.write(html.replace("<title>", "<!-- a new build -->\n<title>", 1))
         package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web-package.py")
-        subprocess.run([sys.executable, package, served, os.path.join(page_dir, "icons")], check=True)
+        # The rerun leaves index.html as it is (no template) and reads the
+        # manifest's names from the issue's cover, as the build did.
+        issue = os.environ.get("VELDRANE_ISSUE") or os.path.join(os.path.dirname(package), "..", "assets")
+        subprocess.run([sys.executable, package, served, os.path.join(page_dir, "icons"),
+                        os.path.join(issue, "cover.txt")], check=True)
         with open(os.path.join(served, "sw.js")) as f:
             version = f.read().split('const CACHE = "', 1)[1].split('"', 1)[0]
         browser.send("Page.reload", {})
