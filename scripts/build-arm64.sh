@@ -10,8 +10,10 @@
 # SDL2, libopenmpt, libsidplayfp, X11 and GoogleTest beside the machine's own,
 # builds the asset tools natively (BUILD/host) and then the program with
 # cmake/aarch64-linux-gnu.cmake. A second run installs nothing.
+# VELDRANE_ISSUE names the issue folder to build (assets/ by default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+issue=$(cd "${VELDRANE_ISSUE:-$root/assets}" && pwd)
 cd "$root"
 build=$root/build-arm64
 if [ $# -gt 0 ]; then
@@ -31,10 +33,10 @@ fi
   libsdl2-dev:arm64 libopenmpt-dev:arm64 libsidplayfp-dev:arm64 libx11-dev:arm64 libgtest-dev:arm64
 
 # The programs that make the assets run here, so they are built natively.
-cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
+cmake -S . -B "$build/host" -DVELDRANE_ISSUE="$issue" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=OFF -DVELDRANE_BENCH=OFF
 cmake --build "$build/host" -j "$jobs" --target host_tools
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
+cmake -S . -B "$build" -DVELDRANE_ISSUE="$issue" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
   -DVELDRANE_HOST_TOOLS="$build/host/veldrane-host-tools.cmake" -DCMAKE_BUILD_TYPE=Release -DVELDRANE_TESTS=ON "$@"
 cmake --build "$build" -j "$jobs"
 echo "$build/veldrane"
