@@ -81,8 +81,7 @@ TEST_F(Run, IntroStartsAfterTheOpeningFlashes) {
 }
 
 // With the SID emulation's set-up on a thread of its own, as on the SDL host:
-// the first tune plays, and a run that cannot open its display ends at once,
-// its host waiting for the set-up only before it frees the state.
+// the first tune plays.
 TEST_F(Run, SidSetUpBesideTheStartIsReadyForTheFirstTune) {
     scripted::set_work_on_thread(true);
     bool sid_in_intro = false;
@@ -93,11 +92,20 @@ TEST_F(Run, SidSetUpBesideTheStartIsReadyForTheFirstTune) {
     scripted::tap_key(600, VK_ESCAPE);
     EXPECT_EQ(scripted::run(), 0);
     EXPECT_TRUE(sid_in_intro || asset_sid_1_size == 0);
+}
 
-    scripted::reset();
+// A run that cannot open its display ends at once, before the set-up on its
+// thread has even started; freeing the state waits for that work, which
+// writes into it.
+TEST_F(Run, FreeingTheStateAfterARunWithoutDisplayWaitsForTheSidSetUp) {
     scripted::set_work_on_thread(true);
+    scripted::hold_work(true);
     scripted::set_display_fails(true);
-    EXPECT_EQ(scripted::run(), -1);
+    Veldrane* v = veldrane_create();
+    EXPECT_EQ(scripted::run(*v), -1);
+    EXPECT_FALSE(scripted::work_done());
+    veldrane_destroy(v);
+    EXPECT_TRUE(scripted::work_done());
 }
 
 struct Reader : ::testing::Test {

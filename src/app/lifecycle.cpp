@@ -86,8 +86,8 @@ bool start_up_step(Veldrane& v, StepResult&) {
     display_configure(0, issue_cover.display_question, 0, 1);
     if (!display_open(issue_cover.display_title, SCREEN_WIDTH, SCREEN_HEIGHT)) {
         // The run ends at once, without waiting for the SID emulation's
-        // set-up: the host ends the process or finishes the work before it
-        // frees the state.
+        // set-up: the host ends the process, or veldrane_destroy waits for
+        // the work before it frees the state.
         v.run.exit_code = -1;
         return go_to(v, Phase::ended);
     }
@@ -346,4 +346,10 @@ int veldrane_intro_tune(const Veldrane& v) {
 int veldrane_active_skin(const Veldrane& v) { return v.input.active_skin; }
 
 Veldrane* veldrane_create() { return new Veldrane; }
-void veldrane_destroy(Veldrane* v) { delete v; }
+
+// A run without a display ends before the SID emulation's set-up does, and
+// that work writes into the state until it returns.
+void veldrane_destroy(Veldrane* v) {
+    platform_finish_work();
+    delete v;
+}

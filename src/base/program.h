@@ -74,9 +74,9 @@ struct StepResult {
     int exit_code = 0;                   // 0 at the normal end, -1 when the display could not be opened
 };
 
-// The whole state, allocated once; freed by veldrane_destroy after the end,
-// once platform_finish_work has returned (a run without a display ends
-// before the start-up work does; a host may instead end the process at once).
+// The whole state, allocated once; freed by veldrane_destroy only, which
+// first waits for the start-up work (a run without a display ends before
+// that work does; a host may instead end the process at once).
 Veldrane* veldrane_create();
 void veldrane_destroy(Veldrane* v);
 // Called by the host's loop once per turn, with the input it recorded since

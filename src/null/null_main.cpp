@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/platform.h"
 #include "null/null_host.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
     }
     Veldrane* v = veldrane_create();
     const int code = run_on_null_host(*v, frames);
-    platform_finish_work();
     veldrane_destroy(v);
     std::printf("%ld frames presented in %.2f s of the null host's clock, exit code %d\n", null_presented_frames(),
                 null_clock(), code);

@@ -77,7 +77,6 @@ std::vector<uint64_t> scripted_frames(int escape_after_present, std::vector<int1
     Veldrane* v = veldrane_create();
     for (int run = 0; run <= RUNS; ++run) scripted::step(*v);
     sid_samples = scripted::stream(1).played;
-    platform_finish_work();
     veldrane_destroy(v);
     scripted::on_present(nullptr);
     return frames;

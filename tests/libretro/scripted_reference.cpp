@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
     const std::size_t recorded = recorded_frames(argv[3]).size();
     for (std::size_t run = 0; run < recorded; ++run) scripted::step(*v);
     const std::vector<int16_t> sid = scripted::stream(1).played;
-    platform_finish_work();
     veldrane_destroy(v);
 
     const std::vector<uint64_t> expected = shown(presented);

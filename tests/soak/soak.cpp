@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "base/platform.h"
@@ -40,6 +39,7 @@ struct RunPlan {
     bool audio_missing = false;
     bool display_fails = false;
     bool work_on_thread = false;  // the start-up work on a thread, as the SDL host runs it
+    bool work_held = false;       // that thread starting only once the program waits for it
     int device_frames = 10240;    // held unheard: the SDL host's device buffer (2048) and ring (8192)
 };
 
@@ -232,6 +232,7 @@ RunPlan plan_run(Dice& d) {
     p.reader_end = p.intro_end + d.in(200, soak.storm ? 800 : 9000);
     p.quit_by_button = d.one_in(2);
     if (d.one_in(15)) p.terminate_at = d.in(1, p.reader_end);
+    p.work_held = p.work_on_thread && d.one_in(3);
     return p;
 }
 
@@ -275,6 +276,7 @@ void soak_one_run() {
     scripted::set_display_fails(p.display_fails);
     scripted::set_audio_available(!p.audio_missing);
     scripted::set_work_on_thread(p.work_on_thread);
+    scripted::hold_work(p.work_held);
     scripted::set_audio_device_frames(p.device_frames);
     if (p.hold_escape) hold_key(0, VK_ESCAPE, p.hold_at_open);
     if (p.hold_left) {
@@ -285,8 +287,8 @@ void soak_one_run() {
     scripted::set_frame_limit(p.reader_end + 400);
     scripted::on_present(on_frame);
 
-    auto v = std::make_unique<Veldrane>();
-    soak.v = v.get();
+    Veldrane* v = veldrane_create();
+    soak.v = v;
     soak.last_tune = v->current_tune;
     soak.last_song = v->music.current_song;
     soak.last_mute = 0;
@@ -297,6 +299,7 @@ void soak_one_run() {
     if (scripted::false_kept_rows() != 0)
         fail(frames, std::to_string(scripted::false_kept_rows()) + " rows said to be kept had changed");
     scripted::on_present(nullptr);
+    veldrane_destroy(v);
     soak.v = nullptr;
     soak.frames_done += frames;
     soak.runs += 1;

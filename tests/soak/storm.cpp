@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <thread>
 
 #include "app/veldrane.h"
@@ -169,7 +168,7 @@ int main(int argc, char** argv) {
 
     std::thread input(run_storm);
     const auto start = Clock::now();
-    auto v = std::make_unique<Veldrane>();
+    Veldrane* v = veldrane_create();
     const int result = run_on_sdl_host(*v);
     const double seconds = since(start);
     storm.program_ended = true;
@@ -182,5 +181,6 @@ int main(int argc, char** argv) {
     const bool clicks_landed = v->music.current_song == storm.last_song;
     if (!clicks_landed)
         std::printf("storm: song %d plays, not %d: the clicks missed\n", v->music.current_song, storm.last_song);
+    veldrane_destroy(v);
     return result == 0 && ended_by_escape && clicks_landed ? 0 : 1;
 }

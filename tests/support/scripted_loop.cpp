@@ -46,7 +46,6 @@ int run(Veldrane& v) {
 int run() {
     Veldrane* v = veldrane_create();
     const int code = run(*v);
-    platform_finish_work();  // a run without a display does not wait for it
     veldrane_destroy(v);
     return code;
 }

@@ -1,11 +1,14 @@
 #include "support/scripted_platform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
-#include <cmath>
 
 #include "base/platform.h"
 #include "base/program.h"
@@ -45,6 +48,7 @@ struct Machine {
     int output_delay = 0;
     bool terminated = false;
     bool work_on_thread = false;
+    bool work_held = false;
     bool open = false;
     bool pointer_hidden = false;
     int presents = 0;
@@ -62,7 +66,27 @@ struct Machine {
 };
 
 Machine machine;
-std::thread work;  // start-up work when it runs on a thread
+
+// The start-up work. Held, its thread waits before it starts until the
+// program waits for it: the slowest a loaded machine can make it. The thread
+// comes last, so it is the first to go at exit: work still held there ends
+// the process instead of hanging it.
+struct StartUpWork {
+    std::mutex mutex;
+    std::condition_variable release;
+    bool held = false;
+    std::atomic<bool> done{false};
+    std::thread thread;
+} work;
+
+void run_work(void (*task)(void*), void* arg) {
+    {
+        std::unique_lock<std::mutex> lock(work.mutex);
+        work.release.wait(lock, [] { return !work.held; });
+    }
+    task(arg);
+    work.done = true;
+}
 
 void apply(const Event& e) {
     switch (e.kind) {
@@ -179,6 +203,8 @@ void end_run() {
 }
 void request_termination() { machine.terminated = true; }
 void set_work_on_thread(bool on_thread) { machine.work_on_thread = on_thread; }
+void hold_work(bool held) { machine.work_held = held; }
+bool work_done() { return work.done; }
 int presented_frames() { return machine.presents; }
 const std::vector<uint32_t>& last_frame() { return machine.last_frame; }
 int false_kept_rows() { return machine.false_kept_rows; }
@@ -230,12 +256,20 @@ void platform_hide_pointer() { machine.pointer_hidden = true; }
 
 void platform_begin_work(void (*task)(void*), void* arg) {
     platform_finish_work();
-    if (machine.work_on_thread) work = std::thread(task, arg);
-    else task(arg);
+    work.done = false;
+    work.held = machine.work_on_thread && machine.work_held;
+    if (machine.work_on_thread) work.thread = std::thread(run_work, task, arg);
+    else run_work(task, arg);
 }
 
 void platform_finish_work() {
-    if (work.joinable()) work.join();
+    if (!work.thread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(work.mutex);
+        work.held = false;
+    }
+    work.release.notify_one();
+    work.thread.join();
 }
 void platform_message_box(const char* caption, const char* text) {
     machine.boxes.push_back(std::string(caption) + ": " + text);

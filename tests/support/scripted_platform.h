@@ -60,6 +60,10 @@ void set_output_delay_frames(int frames);
 // Start-up work runs at once unless this asks for a thread of its own, as
 // the SDL host gives it.
 void set_work_on_thread(bool on_thread);
+// Work on a thread held back: it starts only once the program waits for it.
+void hold_work(bool held);
+// Whether the start-up work last begun has returned.
+bool work_done();
 
 // The host's loop: steps the program until its run ends; the exit code.
 int run(Veldrane& v);
