@@ -53,7 +53,7 @@ FALSE = [
     (9, "Founded in 1998", "Founded in 1999", "a founding year"),
     (9, "VRALLEON are 1036 points behind", "VRALLEON are 1037 points behind", "a gap between two groups"),
     (11, "DRAENDON took the", "VRALLEON took the", "the month's winner named wrongly"),
-    (13, "317 this month", "318 this month", "a total of the month"),
+    (13, "the log held 317 releases", "the log held 318 releases", "a total of the month"),
     (13, "scored four dupes", "scored five dupes", "the count of corrected dupes"),
     (14, "share 47 points", "share 48 points", "the tied groups' points"),
     (6, "4. THORVAX", "5. THORVAX", "a rank in a table row"),
@@ -61,7 +61,7 @@ FALSE = [
     (3, "monthly chart  1", "monthly chart  2", "a rank beside its chart's name"),
     (6, "3 to 39th", "4 to 39th", "a fall in a list, its direction said before"),
     (13, "Kaldrith Tactics (9 April)", "Kaldrith Tactics (10 April)", "the day of a corrected dupe"),
-    (13, "groups             37 scored", "groups             38 scored", "a count under its row's label"),
+    (13, "of 37 groups for the month", "of 38 groups for the month", "the month's count of groups"),
     (9, "have added 1615", "have added 1651", "a group's points of the year"),
 ]
 
