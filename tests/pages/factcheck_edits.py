@@ -17,11 +17,11 @@ import factcheck  # noqa: E402
 
 # (slot, the words as the page has them, the edit, what the edit does)
 FALSE = [
-    (9, "+4  TEILDYN ", "+4  BREIDRAK", "a mover named wrongly in the all-time overview"),
+    (9, "994 releases between", "995 releases between", "a quiet group's releases before this year"),
     (12, "The first ranks higher.", "The second ranks higher.", "the worked tie example reversed"),
     (12, "10 releases and one from 12.", "12 releases and one from 10.", "the tie example's releases swapped"),
     (2, "14-02-2010. QERKEON", "12-02-2010. QERKEON", "a group's first-release date written in by hand"),
-    (6, "first release on 14-02-2010", "first release on 15-02-2010", "a first-release date one day late"),
+    (6, "already 20th of 44", "already 19th of 44", "a newcomer's yearly rank one place high"),
     (6, "STALTOTH climbed", "GLAERVEX climbed", "a name swapped beside its climb in the yearly overview"),
     (12, "by 2 and round down.", "by 2 and round up.", "the rule's rounding flipped"),
     (12, "rounded down, no first bonus", "rounded up, no first bonus", "the internal example's rounding flipped"),
@@ -36,7 +36,7 @@ FALSE = [
     (3, "they scored 1489 points", "they scored 1498 points", "a group's points before 2010"),
     (3, "fourth in the monthly chart of issue 39", "fifth in the monthly chart of issue 39", "an earlier monthly rank"),
     (6, "(46 per cent)", "(47 per cent)", "the four's share"),
-    (6, "SKEILLON (since 07-02-2010)", "SKEILLON (since 08-02-2010)", "a last-release date"),
+    (6, "07-02-2010) 3 to 39th", "08-02-2010) 3 to 39th", "a last-release date"),
     (6, "fell 5 places to 34th", "fell 4 places to 34th", "a fall off by one"),
     (6, "fell 5 places to 34th", "rose 5 places to 34th", "a fall said to be a climb"),
     (7, "have 73 days on top", "have 72 days on top", "the days on top"),
@@ -49,11 +49,11 @@ FALSE = [
      "a fix marked first in the release lists"),
     (14, "VRALLEON have 11 nukes", "VRALLEON have 12 nukes", "a group's nukes in a letter's answer"),
     (14, "your own KRAERNYX 10", "your own THORVAX 10", "a rival named wrongly beside its nukes"),
-    (9, "now sixth with 4412", "now fifth with 4412", "an all-time rank in words"),
+    (9, "every one of their 9962 points", "every one of their 9692 points", "a quiet group's points"),
     (9, "Founded in 1998", "Founded in 1999", "a founding year"),
     (9, "VRALLEON are 1036 points behind", "VRALLEON are 1037 points behind", "a gap between two groups"),
     (11, "DRAENDON took the", "VRALLEON took the", "the month's winner named wrongly"),
-    (13, "317 this month", "318 this month", "a total of the month"),
+    (13, "the log held 317 releases", "the log held 318 releases", "a total of the month"),
     (13, "scored four dupes", "scored five dupes", "the count of corrected dupes"),
     (14, "share 47 points", "share 48 points", "the tied groups' points"),
     (6, "4. THORVAX", "5. THORVAX", "a rank in a table row"),
@@ -61,8 +61,8 @@ FALSE = [
     (3, "monthly chart  1", "monthly chart  2", "a rank beside its chart's name"),
     (6, "3 to 39th", "4 to 39th", "a fall in a list, its direction said before"),
     (13, "Kaldrith Tactics (9 April)", "Kaldrith Tactics (10 April)", "the day of a corrected dupe"),
-    (13, "groups             37 scored", "groups             38 scored", "a count under its row's label"),
-    (9, "+30  TRYZEON", "+31  TRYZEON", "a mover's move"),
+    (13, "of 37 groups for the month", "of 38 groups for the month", "the month's count of groups"),
+    (9, "have added 1615", "have added 1651", "a group's points of the year"),
 ]
 
 # Rewordings that keep every fact: they must pass.
@@ -71,7 +71,7 @@ TRUE = [
      "Nobody else came close: with 430, VRALLEON held second", "a figure moved before its group"),
     (6, "STALTOTH climbed 3 places to 7th", "STALTOTH rose to 7th, up 3 places", "a climb said the other way round"),
     (12, "divide the base by 2 and round down.", "round down after you divide the base by 2.", "a rule's words reordered"),
-    (9, "up to 75th with 766", "now 75th, with 766 points", "a mover's line reworded"),
+    (8, "ZHERKOTH +2 to 6th", "ZHERKOTH, up 2 to 6th", "a mover's line reworded"),
     (3, "they scored 1489 points from 164 releases", "their 164 releases scored 1489 points", "figures swapped in place"),
 ]
 

@@ -219,6 +219,22 @@ TEST(Issue, ReleaseListBoxTotalsAreTheSumsOfTheirRows) {
     EXPECT_EQ(sums.box_total.size(), sums.year.size());
 }
 
+TEST(Issue, ReleaseListBoxesCloseOnTheLastColumn) {
+    // Left edges of the boxes in code page 437 (║ ╔ ╚ ╠ ╟) and the right edges they need (║ ╗ ╝ ╣ ╢).
+    const std::string left_edges = "\xBA\xC9\xC8\xCC\xC7", right_edges = "\xBA\xBB\xBC\xB9\xB6";
+    int boxed = 0;
+    for (const PageLineData& l : page(4)) {
+        const std::string text(l.text);
+        if (text.empty() || left_edges.find(text[0]) == std::string::npos) continue;
+        ++boxed;
+        ASSERT_GE(text.size(), 80u) << text;
+        EXPECT_NE(right_edges.find(text[79]), std::string::npos) << text;
+        // No double bar stands inside the box.
+        EXPECT_EQ(text.find('\xBA', 1), text[79] == '\xBA' ? 79u : std::string::npos) << text;
+    }
+    EXPECT_GT(boxed, 1000);
+}
+
 TEST(Issue, ChartLeadersAreMarkedInTheirRowNotStruckByABand) {
     // A band through a chart row's column lines reads as the row struck out:
     // every table row is a plain line, and only the leader's rank carries the mark.

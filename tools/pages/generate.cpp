@@ -284,7 +284,7 @@ bool release_lists_directive(const IssueData& d, std::vector<std::string>& out) 
             l.add("║", frame, 2).add(" " + label, colour);
             const std::string rel = std::to_string(releases) + (releases == 1 ? " release" : " releases");
             l.pad_to(48).add(rel, 3, 2);
-            l.pad_to(1 + inner - w_pts - 7).add("points", 3, 2);
+            l.pad_to(1 + inner - w_pts - 6).add("points", 3, 2);
             l.add(right(std::to_string(points) + " ", w_pts), colour);
             l.add("║", frame, 2);
             return l.str();
