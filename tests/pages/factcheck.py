@@ -586,7 +586,10 @@ def sentence_is_row(lead):
 
 
 def chart_named(text):
-    """The chart a text speaks of, by its words ("monthly", "all-time"), or None."""
+    """The chart a text speaks of, by its words ("monthly", "all-time"), or None.
+    "The month's 643 points" is a group's points of the month, not a chart its
+    ranks and moves are read in."""
+    text = re.sub(r"\bthe (?:month|year)'s (?=\d)", " ", text)
     named = re.search(r"\b(monthly|yearly|all-time) chart", text, re.I)
     if named:
         return {"monthly": "month", "yearly": "year", "all-time": "alltime"}[named.group(1).lower()]
@@ -717,7 +720,8 @@ def explain(m, clause, owners, sentence_groups, world, globals_, year, lead, per
         if ("move@" + period, value) in facts:
             return True
         ok = value in globals_["rule_values"] and re.search(r"nuke|bonus|proper|score|points", lead + clause) \
-            and not re.search(r"\bmove\s+$", before) and not (sentence_is_row(lead) and not before.strip())
+            and not re.search(r"\bmove\s+$", before) and not (sentence_is_row(lead) and not before.strip()) \
+            and not re.match(r"\s+to\s+\d+(?:st|nd|rd|th)\b", after)  # "+6 to 22nd": a move
         return True if ok else "%s is no move of %s" % (text, sorted(owners))
     if (up or down) and kinds is not None and "places" in kinds:
         want = value if up and not down else -value
@@ -1056,7 +1060,49 @@ def statements(ctx):
         p = [r["points"] for r in year[:5]]
         return p[4] < 0.6 * p[3] and p[3] > 0.6 * p[0] or "points %s" % p
 
+    def row_points(s, before=""):
+        # "the 150th has 89 points": the all-time row of that rank.
+        n, p = (int(x) for x in re.search(r"the (\d+)(?:st|nd|rd|th) has (\d+) points", s).groups())
+        return (1 <= n <= len(alltime) and alltime[n - 1]["points"] == p) or "the %s has %s points" % (
+            ordinal(n), alltime[n - 1]["points"] if 1 <= n <= len(alltime) else "no row")
+
+    quiet = lambda n: sum(1 for r in alltime[:n] if r["name"] not in Y)
+
+    def top_idle(s, before=""):
+        # "107 of the 150 have released nothing this year", or "Of the 150, 107 have".
+        m = re.search(r"(\d+) of the (\d+) have released nothing|[Oo]f the (\d+), (\d+) have released nothing", s)
+        if not m:
+            return "not in the form 'K of the N have released nothing this year'"
+        k, n = (int(x) for x in (m.groups()[:2] if m.group(1) else m.groups()[:1:-1]))
+        return quiet(n) == k or "%d of the %d" % (quiet(n), n)
+
+    def tops_quiet(s, before=""):
+        # "In the top ten, 6 groups are quiet; in the top twenty, 16."
+        said = [(number_word(w) or int(w), int(k)) for w, k in re.findall(r"[Ii]n the top (\w+), (\d+)", s)]
+        return (said and all(quiet(n) == k for n, k in said)) or "the world: %s" % [(n, quiet(n)) for n, _ in said]
+
+    def no_release(s, before=""):
+        # "FODREX -2 to 8th, a giant with no release this year": the group named last before.
+        g = (names(s[:re.search(r"with no release this year", s).start()]) or [None])[-1]
+        return (g in A and g not in Y) or "%s released this year" % g
+
+    def extreme_move(sign, key):
+        def check(s, before=""):
+            # The steepest move of the printed rows in its direction, by the group named last before.
+            moves = {r["name"]: PA[r["name"]]["rank"] - r["rank"] for r in alltime[:150] if r["name"] in PA}
+            best = max(sign * v for v in moves.values())
+            g = (names(s[:re.search(key, s).start()]) or [None])[-1]
+            return (g in moves and sign * moves[g] == best) or "%s moved %s, the steepest %+d" % (
+                g, moves.get(g), sign * best)
+        return check
+
     return [
+        (8, r"the \d+(?:st|nd|rd|th) has \d+ points", row_points),
+        (8, r"have released nothing this year", top_idle, "sentence"),
+        (8, r"groups are quiet", tops_quiet, "sentence"),
+        (8, r"with no release this year", no_release),
+        (8, r"the steepest fall", extreme_move(-1, r"the steepest fall")),
+        (8, r"the climb of the chart", extreme_move(1, r"the climb of the chart")),
         (3, RATIO, firsts_share),
         (3, r"Kaldrith Tactics", kaldrith),
         (7, RATIO, one_in_seven),
@@ -1470,13 +1516,14 @@ def run(world_dir, pages, music_dir=None):
 
 
 # The chart a rank speaks of when its sentence names none: the page's own.
-SLOT_CHART = {2: "month", 3: "month", 6: "year", 7: "year", 9: "alltime", 11: "month", 12: "month", 13: "month",
-              14: "month"}
+SLOT_CHART = {2: "month", 3: "month", 6: "year", 7: "year", 8: "alltime", 9: "alltime", 11: "month", 12: "month",
+              13: "month", 14: "month"}
 
 # Sentences that state no figure of the data: the rules' made-up tie example
 # (check_examples ranks it by the page's own rules), the MOVE column's legend,
-# the mail drop's deadline, a reader's question.
+# the mail drop's deadline, a reader's question, the all-time table's own layout.
 NO_FIGURES = {
+    8: [r"a rule runs under ranks", r"from rank \d+ the rows are thin"],
     12: [r"made-up numbers", r"^The (?:first|second) ranks higher", r"^Had both put out", r"^\t[+-]\d+\s+\w+ places?"],
     13: [r"days before the chart close"],
     14: [r"rank two groups with the same points"],
@@ -1485,7 +1532,7 @@ NO_FIGURES = {
 # The pages of prose about the charts: their figures are read one by one. On
 # the rules page a count in words is the rules' own ("two groups putting out
 # the same game"), not a figure of the data.
-PROSE_SLOTS = (2, 3, 6, 7, 9, 11, 12, 13, 14)
+PROSE_SLOTS = (2, 3, 6, 7, 8, 9, 11, 12, 13, 14)
 WORDS_ARE_PROSE = (12,)
 
 

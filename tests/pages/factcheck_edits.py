@@ -63,6 +63,13 @@ FALSE = [
     (13, "Kaldrith Tactics (9 April)", "Kaldrith Tactics (10 April)", "the day of a corrected dupe"),
     (13, "of 37 groups for the month", "of 38 groups for the month", "the month's count of groups"),
     (9, "have added 1615", "have added 1651", "a group's points of the year"),
+    (8, "DRAENDON +6 to 22nd", "DRAENDON +5 to 22nd", "an all-time move off by one"),
+    (8, "ZHERKOTH +2 to 6th", "ZHERKOTH +2 to 5th", "an all-time rank one place high"),
+    (8, "FODREX -2 to 8th", "KADREL -2 to 8th", "a faller's name swapped in the all-time movers"),
+    (8, "KRAVANE -3, the steepest", "KRAVANE -2, the steepest", "the steepest all-time fall off by one"),
+    (8, "the 150th has", "the 149th has", "the last printed row's rank"),
+    (8, "107 of the 150 have", "108 of the 150 have", "the count of the printed rows that are quiet this year"),
+    (8, "In the top ten, 6 groups", "In the top ten, 7 groups", "the quiet groups of the top ten"),
 ]
 
 # Rewordings that keep every fact: they must pass.
@@ -72,6 +79,10 @@ TRUE = [
     (6, "STALTOTH climbed 3 places to 7th", "STALTOTH rose to 7th, up 3 places", "a climb said the other way round"),
     (12, "divide the base by 2 and round down.", "round down after you divide the base by 2.", "a rule's words reordered"),
     (8, "ZHERKOTH +2 to 6th", "ZHERKOTH, up 2 to 6th", "a mover's line reworded"),
+    (8, "107 of the 150 have released nothing this year.", "Of the 150, 107 have released nothing this year.",
+     "a count of the quiet rows reworded"),
+    (8, "DRAENDON +6 to 22nd on the month's 643 points", "DRAENDON, on the month's 643 points, +6 to 22nd",
+     "a mover's month points reworded"),
     (3, "they scored 1489 points from 164 releases", "their 164 releases scored 1489 points", "figures swapped in place"),
 ]
 
