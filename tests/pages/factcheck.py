@@ -1521,9 +1521,10 @@ SLOT_CHART = {2: "month", 3: "month", 6: "year", 7: "year", 8: "alltime", 9: "al
 
 # Sentences that state no figure of the data: the rules' made-up tie example
 # (check_examples ranks it by the page's own rules), the MOVE column's legend,
-# the mail drop's deadline, a reader's question, the all-time table's own layout.
+# the mail drop's deadline, a reader's question, the all-time table's own layout
+# (its rules, its thin rows, the rank it stops at).
 NO_FIGURES = {
-    8: [r"a rule runs under ranks", r"from rank \d+ the rows are thin"],
+    8: [r"a rule runs under ranks", r"from rank \d+ the rows are thin", r"below rank \d+"],
     12: [r"made-up numbers", r"^The (?:first|second) ranks higher", r"^Had both put out", r"^\t[+-]\d+\s+\w+ places?"],
     13: [r"days before the chart close"],
     14: [r"rank two groups with the same points"],
