@@ -56,42 +56,15 @@ diff "$out/native-deb-files.txt" "$out/deb-files.txt" >"$out/deb-diff.txt" ||
   { cat "$out/deb-diff.txt" >&2; fail "the arm64 package's files are not $(basename "$native_deb")'s"; }
 say "$(basename "$deb"): arm64, depends: $(dpkg-deb -f "$deb" Depends), all met by arm64 packages; the files of $(basename "$native_deb")"
 
-xvfb_scripts=$root/scripts
-. "$xvfb_scripts/xvfb.sh"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  stop_xvfb
-}
-trap cleanup EXIT
-start_xvfb 800x600
-
-. "$root/scripts/until-ok.sh"
-intro_on_screen() { xwd -root -silent >"$out/$run-intro.xwd" && python3 "$root/scripts/screen-checks.py" intro "$out/$run-intro.xwd"; }
-reader_on_screen() {
-  xwd -root -silent >"$out/$run-reader.xwd" && python3 "$root/scripts/screen-checks.py" reader "$out/$run-reader.xwd" "$skin"
-}
+. "$root/scripts/screen-run.sh"
 
 # run_arm64 NAME PROGRAM: plays the run through with PROGRAM under QEMU.
 run_arm64() {
   run=$1 program=$2
   file -L "$program" | grep -q 'ARM aarch64' || fail "$run: $program is not an arm64 program"
-  xdotool mousemove 400 300
   started=$(date +%s)
-  (
-    set +e
-    SDL_AUDIODRIVER=dummy qemu-aarch64-static "$program" >"$out/$run.log" 2>&1
-    echo $? >"$out/$run.status"
-  ) &
-  pid=$!
-  until_ok 60 intro_on_screen || fail "$run: the intro's picture is not on the screen"
-  xdotool key Escape
-  until_ok 60 reader_on_screen || fail "$run: the reader's skin is not on the screen"
-  xdotool key Escape
-  for _ in $(seq 60); do [ -s "$out/$run.status" ] && break; sleep 1; done
-  [ -s "$out/$run.status" ] || fail "$run: the program did not end after Escape twice"
-  [ "$(cat "$out/$run.status")" = 0 ] || fail "$run: exit status $(cat "$out/$run.status"), want 0"
-  pid=""
+  start_run "$run" qemu-aarch64-static "$program"
+  watch_run "$run" 60
   say "$run: $program under QEMU: the intro, Escape, the reader, Escape, exit status 0, in $(($(date +%s) - started)) s"
 }
 

@@ -44,21 +44,7 @@ for tag in $(awk '/^[EWIPX]: / { print $3 }' "$out/lintian.txt" | sort -u); do
 done
 say "lintian on $(cd "$dist" && echo veldrane_*.deb): every tag it reports is justified in README.md"
 
-xvfb_scripts=$root/scripts
-. "$xvfb_scripts/xvfb.sh"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  stop_xvfb
-}
-trap cleanup EXIT
-start_xvfb 800x600
-
-. "$root/scripts/until-ok.sh"
-intro_on_screen() { xwd -root -silent >"$out/$run-intro.xwd" && python3 "$root/scripts/screen-checks.py" intro "$out/$run-intro.xwd"; }
-reader_on_screen() {
-  xwd -root -silent >"$out/$run-reader.xwd" && python3 "$root/scripts/screen-checks.py" reader "$out/$run-reader.xwd" "$skin"
-}
+. "$root/scripts/screen-run.sh"
 
 # run_installed NAME BINDIR SHAREDIR: validates the desktop entry and the
 # metainfo in SHAREDIR, starts its Exec line with BINDIR first on PATH and
@@ -71,25 +57,12 @@ run_installed() {
   exec_line=$(sed -n 's/^Exec=//p' "$desktop")
   found=$(PATH="$bindir:$PATH" command -v "${exec_line%% *}")
   [ "$found" = "$bindir/veldrane" ] || fail "$run: Exec=$exec_line runs '$found', not $bindir/veldrane"
-  xdotool mousemove 400 300
-  (
-    set +e
-    PATH="$bindir:$PATH" SDL_AUDIODRIVER=dummy sh -c "exec $exec_line" >"$out/$run.log" 2>&1
-    echo $? >"$out/$run.status"
-  ) &
-  pid=$!
+  start_run "$run" env PATH="$bindir:$PATH" sh -c "exec $exec_line"
   sleep 0.5
   running=$(pgrep -P "$pid" -n || true)
   [ -n "$running" ] && [ "$(readlink -f "/proc/$running/exe")" = "$(readlink -f "$bindir/veldrane")" ] ||
     fail "$run: the running process is not $bindir/veldrane"
-  until_ok 30 intro_on_screen || fail "$run: the intro's picture is not on the screen"
-  xdotool key Escape
-  until_ok 30 reader_on_screen || fail "$run: the reader's skin is not on the screen"
-  xdotool key Escape
-  for _ in $(seq 30); do [ -s "$out/$run.status" ] && break; sleep 1; done
-  [ -s "$out/$run.status" ] || fail "$run: the program did not end after Escape twice"
-  [ "$(cat "$out/$run.status")" = 0 ] || fail "$run: exit status $(cat "$out/$run.status"), want 0"
-  pid=""
+  watch_run "$run" 30
   say "$run: Exec=$exec_line ran $bindir/veldrane: the intro, Escape, the reader, Escape, exit status 0"
 }
 
