@@ -6,6 +6,8 @@
 // private mount namespace (unshare); a tool is made slow by strace delaying
 // each of its writes, so a signal can land while its temporaries exist.
 #include <gtest/gtest.h>
+
+#include "tool_test_files.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+using tool_test::contents;
+using tool_test::q;
 
 fs::path scratch(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("tool_failure_" + name + "_" + std::to_string(::getpid()));

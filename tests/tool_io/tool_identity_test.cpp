@@ -2,6 +2,8 @@
 // before writing anything. The output is a hard link to the input under
 // another name, so only the file's identity (device and inode) can tell.
 #include <gtest/gtest.h>
+
+#include "tool_test_files.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,14 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+using tool_test::contents;
+using tool_test::q;
 
 struct Scratch {
     fs::path dir;  // copies of the sources, so a failing tool cannot hurt the real ones
