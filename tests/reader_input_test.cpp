@@ -116,7 +116,9 @@ TEST_F(ReaderInputTest, MenuCellsHaveStrictBounds) {
         } else {
             EXPECT_EQ(selected_entry(), c.entry) << c.at.x << "," << c.at.y;
             EXPECT_EQ(v->page_change.asked, c.entry ? 1 : 0) << c.at.x << "," << c.at.y;  // the page it shows next
-            if (c.entry) EXPECT_EQ(v->page_change.slot, c.entry);
+            if (c.entry) {
+                EXPECT_EQ(v->page_change.slot, c.entry);
+            }
             EXPECT_EQ(v->input.menu_set, 1);
         }
     }
@@ -194,10 +196,12 @@ TEST_F(ReaderInputTest, QuitEndsTheLoopAfterItsFrameIsShown) {
 }
 
 TEST_F(ReaderInputTest, SkinKeysSwitchTheButtonRectangles) {
+    EXPECT_EQ(veldrane_next_skin_key(*v), VK_F2);  // what a host's one skin button sends while Grunge shows
     scripted::tap_key(scripted::presented_frames() + 1, VK_F2);
     frame(button(MUTE), 0);
     frame(button(MUTE), 0);
     EXPECT_EQ(v->input.active_skin, 2);
+    EXPECT_EQ(veldrane_next_skin_key(*v), VK_F1);
     click(button(MUTE));  // the Grunge place of MUTE is empty in the Carbon skin
     EXPECT_EQ(selected(MUTE), 0);
     click({button(MUTE).x, 160});

@@ -343,7 +343,10 @@ int veldrane_intro_tune(const Veldrane& v) {
     return v.run.phase == Phase::intro ? static_cast<int>(v.current_tune) : 0;
 }
 
-int veldrane_active_skin(const Veldrane& v) { return v.input.active_skin; }
+int veldrane_next_skin_key(const Veldrane& v) {
+    const auto shown = &skin_look(v.input.active_skin) - skin_looks;
+    return skin_looks[(shown + 1) % SKIN_COUNT].f_key;
+}
 
 Veldrane* veldrane_create() { return new Veldrane; }
 

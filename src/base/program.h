@@ -85,6 +85,6 @@ StepResult veldrane_step(Veldrane& v, const FrameInput& input);
 // The SID tune playing while the intro runs (1..12), else 0: a host without
 // F keys (a touch screen) offers the next and the previous one as F1..F12.
 int veldrane_intro_tune(const Veldrane& v);
-// The skin the reader shows (1 Grunge, any other value Carbon): a host with
-// one button for the skins (a joypad) offers the other one.
-int veldrane_active_skin(const Veldrane& v);
+// The F-key that picks the skin after the one the reader shows (the skins'
+// rows wrap around): a host with one button for the skins (a joypad) sends it.
+int veldrane_next_skin_key(const Veldrane& v);

@@ -103,7 +103,7 @@ void end_run() {
     host_reset(0.0, core.frame_time, false);
 }
 
-ShownState shown() { return {veldrane_intro_tune(*core.program), veldrane_active_skin(*core.program)}; }
+ShownState shown() { return {veldrane_intro_tune(*core.program), veldrane_next_skin_key(*core.program)}; }
 
 // The run's input, read once at its top. The skin and the tune the joypad's
 // buttons follow are read only once the program is this thread's.

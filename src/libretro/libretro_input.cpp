@@ -46,7 +46,7 @@ int pad_key(unsigned button, const ShownState& shown) {
     case RETRO_DEVICE_ID_JOYPAD_START: return index_of_virtual(VK_ESCAPE);
     case RETRO_DEVICE_ID_JOYPAD_L: return index_of_virtual(VK_PRIOR);
     case RETRO_DEVICE_ID_JOYPAD_R: return index_of_virtual(VK_NEXT);
-    case RETRO_DEVICE_ID_JOYPAD_SELECT: return index_of_virtual(shown.active_skin == 1 ? VK_F2 : VK_F1);
+    case RETRO_DEVICE_ID_JOYPAD_SELECT: return index_of_virtual(shown.next_skin_key);
     case RETRO_DEVICE_ID_JOYPAD_LEFT:
     case RETRO_DEVICE_ID_JOYPAD_RIGHT: {
         if (shown.intro_tune == 0) return -1;  // the cursor's, outside the intro

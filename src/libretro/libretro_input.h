@@ -32,8 +32,8 @@ struct CoreInput {
 
 // What the program shows, for the buttons whose meaning follows it.
 struct ShownState {
-    int intro_tune = 0;   // the SID tune while the intro runs, else 0
-    int active_skin = 1;  // 1 Grunge, else Carbon
+    int intro_tune = 0;         // the SID tune while the intro runs, else 0
+    int next_skin_key = VK_F2;  // the F-key of the skin after the one shown
 };
 
 // The keyboard callback's event, applied before the next run's poll.

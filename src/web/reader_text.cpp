@@ -14,12 +14,11 @@
 
 namespace {
 
-constexpr int START_SLOT = 11;  // the page the reader opens on without an address
 constexpr int BUTTON_CHARTS = 2, BUTTON_ARTICLES = 3, BUTTON_RULES = 4, BUTTON_HELP = 5;
 
 struct TextView {
     int shown = -1;  // 1 while the reader shows its text (no wipe running)
-    int slot = START_SLOT;
+    int slot = 0;    // 0 until the reader opens: then the opening page
     int top_line = -1;
     int scroll_offset = -1;
     int clip_bottom = 0;
@@ -68,7 +67,7 @@ void take_address(Veldrane& v) {
     view.started = 1;
     view.host_change = 1;  // the first page is the address's, not a step to write
     const int slot = web_address_slot();
-    if (!readable(v, slot) || slot == START_SLOT) return;
+    if (!readable(v, slot) || slot == v.content.menu.opening_slot) return;
     select_for(v, slot);
     load_page(v.page, v.content.tables, slot);
     v.page_change.slot = slot;
@@ -76,7 +75,7 @@ void take_address(Veldrane& v) {
 
 void take_history_step(Veldrane& v) {
     if (!view.asked_slot || !reader_idle(v)) return;
-    const int slot = view.asked_slot;
+    const int slot = view.asked_slot > 0 ? view.asked_slot : v.content.menu.opening_slot;
     view.asked_slot = 0;
     if (slot == view.slot) return;
     select_for(v, slot);
@@ -87,14 +86,17 @@ void take_history_step(Veldrane& v) {
 }  // namespace
 
 // A step of the page's history: the page the address now names, or 0.
-extern "C" EMSCRIPTEN_KEEPALIVE void web_history_step(int slot) { view.asked_slot = slot > 0 ? slot : START_SLOT; }
+// 0 (an address without a page) is the opening page, as the first
+// frame showed it.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_history_step(int slot) { view.asked_slot = slot > 0 ? slot : -1; }
 
 void web_text_after_step(Veldrane& v) {
+    if (view.slot == 0) view.slot = v.content.menu.opening_slot;
     take_address(v);
     take_history_step(v);
     const LoadedPage& p = v.page;
     const int shown = v.run.phase == Phase::reader ? 1 : 0;
-    const int clip_bottom = v.input.active_skin == 1 ? 569 : 570;
+    const int clip_bottom = skin_look(v.input.active_skin).text_panel_bottom;  // where the text area's clip ends
     const bool page_changed = p.revision != view.revision;
     if (!page_changed && shown == view.shown && p.top_line == view.top_line && p.scroll_offset == view.scroll_offset &&
         clip_bottom == view.clip_bottom)

@@ -38,12 +38,12 @@ TEST(LibretroInput, JoypadButtonsAreTheKeysTheyStandFor) {
         ShownState shown;  // {intro tune, skin}
         int key;           // the key pressed, NONE for none
     } cases[] = {
-        {RETRO_DEVICE_ID_JOYPAD_START, {0, 1}, VK_ESCAPE}, {RETRO_DEVICE_ID_JOYPAD_START, {5, 1}, VK_ESCAPE},
-        {RETRO_DEVICE_ID_JOYPAD_L, {0, 1}, VK_PRIOR},      {RETRO_DEVICE_ID_JOYPAD_R, {0, 1}, VK_NEXT},
-        {RETRO_DEVICE_ID_JOYPAD_SELECT, {0, 1}, VK_F2},    {RETRO_DEVICE_ID_JOYPAD_SELECT, {0, 2}, VK_F1},
-        {RETRO_DEVICE_ID_JOYPAD_RIGHT, {1, 1}, VK_F2},     {RETRO_DEVICE_ID_JOYPAD_LEFT, {1, 1}, VK_F12},
-        {RETRO_DEVICE_ID_JOYPAD_RIGHT, {12, 1}, VK_F1},    {RETRO_DEVICE_ID_JOYPAD_LEFT, {7, 1}, VK_F6},
-        {RETRO_DEVICE_ID_JOYPAD_LEFT, {0, 1}, NONE},       {RETRO_DEVICE_ID_JOYPAD_A, {3, 1}, NONE},
+        {RETRO_DEVICE_ID_JOYPAD_START, {0, VK_F2}, VK_ESCAPE}, {RETRO_DEVICE_ID_JOYPAD_START, {5, VK_F2}, VK_ESCAPE},
+        {RETRO_DEVICE_ID_JOYPAD_L, {0, VK_F2}, VK_PRIOR},      {RETRO_DEVICE_ID_JOYPAD_R, {0, VK_F2}, VK_NEXT},
+        {RETRO_DEVICE_ID_JOYPAD_SELECT, {0, VK_F2}, VK_F2},    {RETRO_DEVICE_ID_JOYPAD_SELECT, {0, VK_F1}, VK_F1},
+        {RETRO_DEVICE_ID_JOYPAD_RIGHT, {1, VK_F2}, VK_F2},     {RETRO_DEVICE_ID_JOYPAD_LEFT, {1, VK_F2}, VK_F12},
+        {RETRO_DEVICE_ID_JOYPAD_RIGHT, {12, VK_F2}, VK_F1},    {RETRO_DEVICE_ID_JOYPAD_LEFT, {7, VK_F2}, VK_F6},
+        {RETRO_DEVICE_ID_JOYPAD_LEFT, {0, VK_F2}, NONE},       {RETRO_DEVICE_ID_JOYPAD_A, {3, VK_F2}, NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << ", tune " << c.shown.intro_tune);
@@ -59,8 +59,8 @@ TEST(LibretroInput, JoypadButtonsAreTheKeysTheyStandFor) {
             EXPECT_TRUE(still.key_down[c.key] && !still.key_pressed[c.key]);
         }
         held.clear();
-        const FrameInput after =
-            run(in, {c.shown.intro_tune, 3 - c.shown.active_skin});  // let go after the skin changed
+        const FrameInput after = run(
+            in, {c.shown.intro_tune, c.shown.next_skin_key == VK_F2 ? VK_F1 : VK_F2});  // let go after the skin changed
         if (c.key != NONE) {
             EXPECT_FALSE(after.key_down[c.key]);
         }
